@@ -1,0 +1,71 @@
+# Shared build helpers: our own code builds with warnings as errors; third-party
+# headers come in as system includes so their warnings stay theirs.
+
+set(FPS_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+
+set(FPS_SAN_FLAGS "")
+if(FPS_SANITIZE)
+  set(FPS_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(FPS_TSAN)
+  set(FPS_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+add_compile_options(${FPS_SAN_FLAGS})
+add_link_options(${FPS_SAN_FLAGS})
+
+function(fps_flags target)
+  target_compile_options(${target} PRIVATE ${FPS_WARNINGS})
+endfunction()
+
+# fps_module(<name> [DEPS ...] [SYSTEM_INCLUDES ...]): a static library made of
+# every .cpp in the calling folder.
+function(fps_module name)
+  cmake_parse_arguments(M "" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+    fps_flags(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+  if(M_SYSTEM_INCLUDES)
+    target_include_directories(${name} SYSTEM PUBLIC ${M_SYSTEM_INCLUDES})
+  endif()
+endfunction()
+
+# fps_test(<name> [DEPS ...]): one GoogleTest program of every .cpp in the
+# calling folder, registered with CTest test by test.
+function(fps_test name)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} fps_testsupport GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  fps_flags(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "FPS_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+endfunction()
+
+# fps_bench(<name> [DEPS ...]): a Google Benchmark program.
+function(fps_bench name)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+  fps_flags(${name})
+endfunction()
+
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt.
+macro(fps_add_subfolders)
+  file(GLOB _children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(_child ${_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()
