@@ -42,6 +42,9 @@ Engine::~Engine() {
         if (!st->dead && st->root) st->root.destroy();
     }
     routines_.clear();
+    systems_.clear();
+    // Services go last, newest first: later ones may use earlier ones.
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();
     if (g_current == this) g_current = nullptr;
 }
 

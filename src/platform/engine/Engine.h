@@ -100,6 +100,28 @@ public:
     // ---- Systems ----
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    /// The engine's own instance of a service (physics, navigation, audio...),
+    /// made on first use, taking part in the frame, and destroyed after every
+    /// object when the engine goes.
+    template <class T>
+    T& Service() {
+        for (auto& s : ownedSystems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        }
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        ownedSystems_.push_back(std::move(owned));
+        AddSystem(&ref);
+        return ref;
+    }
+    /// The service if it was made already, else null.
+    template <class T>
+    T* FindService() const {
+        for (auto& s : ownedSystems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
 
     // ---- Scenes ----
     using SceneBuilder = std::function<void()>;
@@ -219,6 +241,7 @@ private:
     bool firstFrame_ = true;
 
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<Scene> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;

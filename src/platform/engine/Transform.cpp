@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
     // dirty transform are all dirty already.
     if (dirty_) return;
     dirty_ = true;
+    ++epoch_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -82,6 +82,10 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+    /// Grows whenever any transform anywhere moves; lets a system skip a
+    /// resync when nothing moved since its last look.
+    static std::uint64_t epoch() { return epoch_; }
+
     /// Changes whenever the world pose of this transform changes.
     std::uint64_t version() const {
         Refresh();
@@ -105,6 +109,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one;
     mutable std::uint64_t version_ = 0;
+    static inline std::uint64_t epoch_ = 0;
 };
 
 }  // namespace fps
