@@ -6,11 +6,12 @@ namespace fps {
 
 namespace {
 
+// Into [0, 360); -0 comes back as +0.
 float WrapDegrees(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
-    return r;
+    return r + 0.0f;
 }
 
 // Builds a rotation from an orthonormal basis given as the images of +X, +Y, +Z.
@@ -72,12 +73,16 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
         Debug::Log("Look rotation viewing vector is zero");
         return identity;
     }
+    // |up x f| is |up| sin(angle); compare the sine, so a short up still counts.
+    float upLength = up.magnitude();
     Vector3 r = Vector3::Cross(up, f);
-    if (r.sqrMagnitude() < 1e-12f) {
-        // Up is parallel to forward: any roll will do; take the shortest turn from +Z.
+    float rLength = r.magnitude();
+    if (!(upLength > 0) || rLength <= 1e-6f * upLength) {
+        // Up is zero or parallel to forward: any roll will do; take the shortest turn from +Z.
         return FromToRotation(Vector3::forward, f);
     }
-    r.Normalize();
+    // Divide by hand: normalized() would flush a short but valid vector to zero.
+    r = r / rLength;
     Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
 }
@@ -137,21 +142,23 @@ Quaternion Quaternion::Normalize(Quaternion q) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
+    // The rotation matrix of Euler(x, y, z) = Ry Rx Rz has m12 = -sin x,
+    // (m02, m22) = cos x (sin y, cos y) and (m10, m11) = cos x (sin z, cos z).
     Quaternion q = Normalize(*this);
     float m12 = 2 * (q.y * q.z - q.w * q.x);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
-        ex = std::asin(sx);
-        float m02 = 2 * (q.x * q.z + q.w * q.y);
-        float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-        float m10 = 2 * (q.x * q.y + q.w * q.z);
-        float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+    float m02 = 2 * (q.x * q.z + q.w * q.y);
+    float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+    float m10 = 2 * (q.x * q.y + q.w * q.z);
+    float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+    float cx = std::sqrt(m10 * m10 + m11 * m11);
+    // atan2 keeps the pitch accurate right up to +-90, where asin is not.
+    float ex = std::atan2(-m12, cx);
+    float ey, ez;
+    if (cx > 1e-4f) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
         // Looking straight up or down: roll and yaw share an axis, put it all in yaw.
-        ex = sx > 0 ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
         float m20 = 2 * (q.x * q.z - q.w * q.y);
         float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
         ey = std::atan2(-m20, m00);

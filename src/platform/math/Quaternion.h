@@ -15,14 +15,20 @@ struct Quaternion {
 
     static const Quaternion identity;
 
+    /// Degrees; any value (negative, beyond 360) is accepted.
     static Quaternion Euler(float x, float y, float z);
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     /// Degrees about an axis (normalised inside; a zero axis gives identity).
     static Quaternion AngleAxis(float angle, Vector3 axis);
-    /// +Z onto forward, +Y as close to up as possible. A zero forward gives
-    /// identity and logs "Look rotation viewing vector is zero".
+    /// +Z onto forward, +Y as close to up as possible. A zero forward (length
+    /// at most 1e-5) gives identity and logs "Look rotation viewing vector is
+    /// zero". An up that is zero or parallel to forward gives the shortest turn
+    /// from +Z onto forward (so looking straight up is Euler(270, 0, 0)).
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up);
+    /// Shortest rotation taking the direction of from onto that of to; identity
+    /// when either is zero.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
+    /// The conjugate: the inverse of a unit rotation.
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     /// Degrees between two rotations, in [0, 180].
@@ -30,13 +36,18 @@ struct Quaternion {
     /// t clamped to [0, 1]; shortest path.
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    /// Normalised linear blend along the shorter way; t clamped to [0, 1].
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+    /// Turns from toward to by at most maxDegreesDelta degrees.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
+    /// Unit length; a (near) zero quaternion gives identity.
     static Quaternion Normalize(Quaternion q);
 
     Quaternion normalized() const { return Normalize(*this); }
-    /// Each angle in [0, 360).
+    /// Each angle in [0, 360), such that Euler(eulerAngles()) is this
+    /// rotation. Pitch is read in [0, 90] or [270, 360); at pitch +-90 yaw and
+    /// roll share an axis and the roll comes back as 0.
     Vector3 eulerAngles() const;
     /// Angle in degrees and unit axis.
     void ToAngleAxis(float& angle, Vector3& axis) const;
