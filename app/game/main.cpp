@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Scene.h"
+#include "platform/math/Random.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         app.exit(e);
         return 2;
     }
+    fps::Random::InitState(static_cast<int>(opt.seed));
     if (!opt.headless) {
         std::printf("No window backend in this build yet; running headless.\n");
     }
