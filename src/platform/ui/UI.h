@@ -1,0 +1,23 @@
+#pragma once
+/// Everything a game component needs from the UI layer, in one include.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Texture2D.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/Tween.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UiSystem.h"
