@@ -48,9 +48,13 @@ function(fps_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} fps_testsupport GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   fps_flags(${name})
+  set(props ENVIRONMENT "FPS_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "FPS_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+    PROPERTIES ${props})
 endfunction()
 
 # fps_bench(<name> [DEPS ...]): a Google Benchmark program.
