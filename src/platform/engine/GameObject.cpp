@@ -50,6 +50,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+void GameObject::setLayer(int l) {
+    layer_ = l < 0 ? 0 : (l > 31 ? 31 : l);
+    Transform::BumpEpoch();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* g = this; g; g = g->ParentObject()) {
         if (!g->activeSelf_) return false;

@@ -40,7 +40,7 @@ public:
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     /// 0..31; other values are clamped.
-    void setLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }
+    void setLayer(int l);
 
     Transform* transform() const { return transform_; }
 

@@ -85,6 +85,9 @@ public:
     /// Grows whenever any transform anywhere moves; lets a system skip a
     /// resync when nothing moved since its last look.
     static std::uint64_t epoch() { return epoch_; }
+    /// Marks "something changed" for epoch readers without moving anything
+    /// (a layer change, for instance).
+    static void BumpEpoch() { ++epoch_; }
 
     /// Changes whenever the world pose of this transform changes.
     std::uint64_t version() const {

@@ -1,0 +1,166 @@
+// Colliders as components: they follow their objects, layers and active
+// state, and queries report the collider that was hit.
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/Physics.h"
+#include "support/EngineFixture.h"
+
+namespace fps::test {
+namespace {
+
+class Colliders : public EngineFixture {
+protected:
+    template <class C>
+    C* Make(const char* name, Vector3 pos, int layer = 0) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->setPosition(pos);
+        go->setLayer(layer);
+        return go->AddComponent<C>();
+    }
+};
+
+TEST_F(Colliders, EachShapeIsHitAndReportsItsCollider) {
+    auto* box = Make<BoxCollider>("Box", {0, 0, 10});
+    auto* sphere = Make<SphereCollider>("Sphere", {5, 0, 10});
+    auto* capsule = Make<CapsuleCollider>("Capsule", {-5, 0, 10});
+    auto mesh = std::make_shared<TriangleMesh>();
+    // A floor quad at y = -1 facing up (clockwise seen from above).
+    mesh->vertices = {{-50, -1, -50}, {-50, -1, 50}, {50, -1, 50}, {50, -1, -50}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    auto* floor = GameObject::Create("Floor")->AddComponent<MeshCollider>();
+    floor->setMesh(mesh);
+
+    struct Case {
+        Vector3 origin, dir;
+        Collider* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, box, 9.5f},
+        {{5, 0, 0}, {0, 0, 1}, sphere, 9.5f},
+        {{-5, 0, 0}, {0, 0, 1}, capsule, 9.5f},
+        {{20, 5, 20}, {0, -1, 0}, floor, 6.0f},
+    };
+    for (const Case& c : cases) {
+        Hit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.dir, hit)) << c.expected->name();
+        EXPECT_EQ(hit.collider, c.expected);
+        EXPECT_EQ(hit.gameObject(), c.expected->gameObject());
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3);
+    }
+}
+
+TEST_F(Colliders, MovedObjectIsSeenByTheNextQuery) {
+    auto* box = Make<BoxCollider>("Box", {0, 0, 10});
+    Hit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->transform()->setPosition({0, 0, 20});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3);
+    box->transform()->setLocalScale({1, 1, 4});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 18.0f, 1e-3);
+    box->setSize({1, 1, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 16.0f, 1e-3);
+}
+
+TEST_F(Colliders, ParentMovingCarriesChildColliders) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* part = GameObject::Create("Head", root->transform());
+    part->transform()->setLocalPosition({0, 0, 5});
+    part->AddComponent<SphereCollider>();
+    root->transform()->setPosition({0, 0, 10});
+    Hit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-3);
+}
+
+TEST_F(Colliders, LayerMaskFollowsTheObjectLayer) {
+    auto* box = Make<BoxCollider>("Box", {0, 0, 10}, 8);
+    Hit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask{1} << 8));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask{1} << 9));
+    box->gameObject()->setLayer(9);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask{1} << 9));
+    box->gameObject()->setLayer(kIgnoreRaycastLayer);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "the default mask leaves out Ignore Raycast";
+}
+
+TEST_F(Colliders, DisabledDeactivatedAndDestroyedCollidersLeaveTheWorld) {
+    auto* box = Make<BoxCollider>("Box", {0, 0, 10});
+    Hit hit;
+    box->setEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->setEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->gameObject()->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->gameObject()->SetActive(true);
+    Destroy(box->gameObject());
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << "still there until the end of the frame";
+    Step();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(engine.Service<PhysicsScene>().colliderCount(), 0);
+}
+
+TEST_F(Colliders, TriggersFollowTheGlobalSwitchUnlessAsked) {
+    auto* box = Make<BoxCollider>("Zone", {0, 0, 10});
+    box->setIsTrigger(true);
+    Hit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, kDefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore));
+    Physics::queriesHitTriggers = false;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    Physics::queriesHitTriggers = true;
+}
+
+TEST_F(Colliders, RaycastAllIsSortedAndNamesEachCollider) {
+    auto* far = Make<BoxCollider>("Far", {0, 0, 30});
+    auto* near = Make<BoxCollider>("Near", {0, 0, 10});
+    auto* mid = Make<SphereCollider>("Mid", {0, 0, 20});
+    std::vector<Hit> hits;
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, hits), 3);
+    EXPECT_EQ(hits[0].collider, near);
+    EXPECT_EQ(hits[1].collider, mid);
+    EXPECT_EQ(hits[2].collider, far);
+}
+
+TEST_F(Colliders, IgnoredPairsChangeCharacterMovesButNotQueries) {
+    auto* wall = Make<BoxCollider>("Wall", {0, 1, 3});
+    wall->setSize({10, 4, 1});
+    auto* body = Make<CapsuleCollider>("Player", {0, 1, 0});
+    CharacterCapsule cap{0.4f, 1.8f};
+    CharacterMoveResult blocked = Physics::MoveCharacter(cap, {0, 1, 0}, {0, 0, 5}, {}, body);
+    EXPECT_LT(blocked.newPosition.z, 2.6f);
+    Physics::IgnoreCollision(wall, body);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(wall, body));
+    CharacterMoveResult through = Physics::MoveCharacter(cap, {0, 1, 0}, {0, 0, 5}, {}, body);
+    EXPECT_NEAR(through.newPosition.z, 5.0f, 1e-3);
+    Hit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 1, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, body) << "queries still see everything";
+}
+
+TEST_F(Colliders, OverlapSphereReturnsTheTouchedColliders) {
+    auto* a = Make<SphereCollider>("A", {1, 0, 0});
+    Make<SphereCollider>("B", {10, 0, 0});
+    std::vector<Collider*> found = Physics::OverlapSphere({0, 0, 0}, 1.0f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], a);
+}
+
+TEST_F(Colliders, BoundsFollowTheTransform) {
+    auto* box = Make<BoxCollider>("Box", {3, 0, 0});
+    Vector3 mn, mx;
+    ASSERT_TRUE(box->GetBounds(mn, mx));
+    EXPECT_NEAR(mn.x, 2.5f, 0.05f);
+    EXPECT_NEAR(mx.x, 3.5f, 0.05f);
+    box->setEnabled(false);
+    EXPECT_FALSE(box->GetBounds(mn, mx));
+}
+
+}  // namespace
+}  // namespace fps::test
