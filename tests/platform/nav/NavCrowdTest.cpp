@@ -1,0 +1,383 @@
+// The crowd: placing agents on or off the mesh, planning, moving within speed
+// and acceleration, stopping, warping and handles. Fixed 1/60 s steps.
+
+#include <gtest/gtest.h>
+
+#include "NavFixtures.h"
+#include "platform/engine/Debug.h"
+
+namespace fps::test {
+namespace {
+
+class NavCrowdTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        flat_ = Bake(FlatFloor()).release();
+        wall_ = Bake(WallWithGap()).release();
+        ramp_ = Bake(Ramp()).release();
+        platform_ = Bake(RaisedPlatform()).release();
+    }
+    static void TearDownTestSuite() {
+        for (NavMesh* m : {flat_, wall_, ramp_, platform_}) delete m;
+    }
+    static NavMesh* flat_;
+    static NavMesh* wall_;
+    static NavMesh* ramp_;
+    static NavMesh* platform_;
+};
+NavMesh* NavCrowdTest::flat_ = nullptr;
+NavMesh* NavCrowdTest::wall_ = nullptr;
+NavMesh* NavCrowdTest::ramp_ = nullptr;
+NavMesh* NavCrowdTest::platform_ = nullptr;
+
+TEST_F(NavCrowdTest, WalksRoundTheWallToItsDestination) {
+    NavCrowd crowd(*wall_);
+    const Vector3 goal{0, 0, 5};
+    NavAgentId id = crowd.AddAgent({0, 0, -5});
+    ASSERT_TRUE(crowd.IsOnNavMesh(id));
+    ASSERT_TRUE(crowd.SetDestination(id, goal));
+    // About 17 m at 3.5 m/s is some 300 steps; allow twice that.
+    int steps = 0;
+    Vector3 last = crowd.Position(id);
+    for (; steps < 600 && Horizontal(crowd.Position(id), goal) > 0.1f; ++steps) {
+        crowd.Update(kStep);
+        const Vector3 now = crowd.Position(id);
+        if ((last.z < 0) != (now.z < 0)) {
+            EXPECT_GT(now.x, kGapMinX);
+            EXPECT_LT(now.x, kGapMaxX);
+        }
+        last = now;
+    }
+    EXPECT_LT(steps, 600);
+    EXPECT_TRUE(crowd.HasPath(id));
+    EXPECT_LT(crowd.RemainingDistance(id), 0.11f);
+    EXPECT_NEAR(crowd.Position(id).y, 0.0f, kSurfaceSlack);
+}
+
+// Detour's avoidance keeps a radius from mesh edges too: without care, an
+// agent sent to a point by a wall circles it forever.
+TEST_F(NavCrowdTest, ReachesADestinationAgainstAWall) {
+    NavCrowd crowd(*wall_);
+    NavAgentId id = crowd.AddAgent({-3, 0, -5});
+    ASSERT_TRUE(crowd.SetDestination(id, {-3, 0, -0.3f}));  // inside the wall: snaps to its foot
+    const Vector3 foot{-3, 0, -kWallHalfThickness - 0.4f};
+    EXPECT_LT(Horizontal(crowd.Destination(id), foot), 0.05f);
+    ASSERT_GE(StepUntilNear(crowd, id, foot, 0.05f, 300), 0);
+    Step(crowd, 60);
+    EXPECT_LT(Horizontal(crowd.Position(id), foot), 0.05f);
+    EXPECT_LT(crowd.Velocity(id).magnitude(), 1e-2f);
+}
+
+TEST_F(NavCrowdTest, PathIsPendingUntilTheNextUpdate) {
+    NavCrowd crowd(*wall_);
+    NavAgentId id = crowd.AddAgent({0, 0, -5});
+    EXPECT_FALSE(crowd.HasPath(id));
+    EXPECT_FALSE(crowd.PathPending(id));
+    EXPECT_EQ(crowd.RemainingDistance(id), 0.0f);
+    EXPECT_EQ(crowd.PathStatus(id), NavPathStatus::Invalid);
+
+    ASSERT_TRUE(crowd.SetDestination(id, {0, 0.8f, 5}));  // above the floor: snapped down
+    EXPECT_TRUE(crowd.PathPending(id));
+    EXPECT_FALSE(crowd.HasPath(id));
+    EXPECT_EQ(crowd.RemainingDistance(id), Mathf::Infinity);
+    EXPECT_NEAR(crowd.Destination(id).y, 0.0f, kSurfaceSlack);
+
+    crowd.Update(kStep);
+    EXPECT_TRUE(crowd.HasPath(id));
+    EXPECT_FALSE(crowd.PathPending(id));
+    EXPECT_EQ(crowd.PathStatus(id), NavPathStatus::Complete);
+    const float expected = wall_->CalculatePath(crowd.Position(id), {0, 0, 5}).Length();
+    EXPECT_NEAR(crowd.RemainingDistance(id), expected, 0.3f);
+
+    // A new destination keeps the old path until it is planned.
+    ASSERT_TRUE(crowd.SetDestination(id, {-3, 0, -8}));
+    EXPECT_TRUE(crowd.PathPending(id));
+    EXPECT_TRUE(crowd.HasPath(id));
+}
+
+TEST_F(NavCrowdTest, DestinationFarFromTheMeshIsRefused) {
+    NavCrowd crowd(*flat_);
+    NavAgentId id = crowd.AddAgent({0, 0, 0});
+    ASSERT_TRUE(crowd.SetDestination(id, {5, 0, 5}));
+    EXPECT_FALSE(crowd.SetDestination(id, {5, 10, 5}));
+    EXPECT_FALSE(crowd.SetDestination(id, {15, 0, 0}));
+    EXPECT_LT(Horizontal(crowd.Destination(id), {5, 0, 5}), 0.01f);  // the earlier one stands
+}
+
+struct Placement {
+    const char* name;
+    Vector3 position;
+    bool onMesh;
+    Vector3 snapped;  // Where an agent on the mesh stands.
+};
+
+class NavCrowdPlacement : public NavCrowdTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(NavCrowdPlacement, SnapsOnlyWhenTheMeshIsNear) {
+    const Placement& c = GetParam();
+    NavCrowd crowd(*wall_);
+    Debug::Capture log;
+    NavAgentId id = crowd.AddAgent(c.position);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(crowd.IsOnNavMesh(id), c.onMesh);
+    if (c.onMesh) {
+        EXPECT_LT(Horizontal(crowd.Position(id), c.snapped), 0.05f);
+        EXPECT_NEAR(crowd.Position(id).y, c.snapped.y, kSurfaceSlack);
+        return;
+    }
+    // Off the mesh: inert, and silent about it.
+    EXPECT_FALSE(crowd.SetDestination(id, {0, 0, -5}));
+    Step(crowd, 300);
+    EXPECT_EQ(crowd.Position(id).x, c.position.x);
+    EXPECT_EQ(crowd.Position(id).y, c.position.y);
+    EXPECT_EQ(crowd.Position(id).z, c.position.z);
+    EXPECT_EQ(crowd.Velocity(id), Vector3::zero);
+    EXPECT_FALSE(crowd.HasPath(id));
+    EXPECT_FALSE(crowd.PathPending(id));
+    EXPECT_EQ(crowd.RemainingDistance(id), 0.0f);
+    EXPECT_EQ(log.entries().size(), 0u);
+}
+
+const Placement kPlacements[] = {
+    {"OnTheFloor", {-3, 0, -5}, true, {-3, 0, -5}},
+    {"JustAboveTheFloor", {-3, 0.9f, -5}, true, {-3, 0, -5}},
+    {"JustBeyondTheMeshEdge", {kMeshEdge + 0.4f, 0, -5}, true, {kMeshEdge, 0, -5}},
+    {"InTheAir", {-3, 3, -5}, false, {}},
+    {"BelowTheFloor", {-3, -1.5f, -5}, false, {}},
+    {"OutsideTheLevel", {kFloorHalf + 1.0f, 0, -5}, false, {}},
+    {"OnTopOfTheWall", {-3, 2, 0}, false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Positions, NavCrowdPlacement, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Motion {
+    const char* name;
+    float speed, acceleration;
+};
+
+class NavCrowdMotion : public NavCrowdTest, public ::testing::WithParamInterface<Motion> {};
+
+TEST_P(NavCrowdMotion, KeepsToSpeedAndAcceleration) {
+    const Motion& c = GetParam();
+    NavCrowd crowd(*flat_);
+    NavAgentParams p;
+    p.speed = c.speed;
+    p.acceleration = c.acceleration;
+    NavAgentId id = crowd.AddAgent({-8, 0, 0}, p);
+    ASSERT_TRUE(crowd.SetDestination(id, {8, 0, 0}));
+    Vector3 lastPos = crowd.Position(id), lastVel = crowd.Velocity(id);
+    float topSpeed = 0;
+    int stepsToTop = -1;
+    for (int i = 0; i < 1200; ++i) {
+        crowd.Update(kStep);
+        const Vector3 pos = crowd.Position(id), vel = crowd.Velocity(id);
+        EXPECT_LE(Horizontal(pos, lastPos), c.speed * kStep * 1.001f + 1e-4f) << "step " << i;
+        EXPECT_LE((vel - lastVel).magnitude(), c.acceleration * kStep * 1.001f + 1e-4f) << "step " << i;
+        EXPECT_LE(vel.magnitude(), c.speed * 1.001f + 1e-4f);
+        topSpeed = std::max(topSpeed, vel.magnitude());
+        if (stepsToTop < 0 && vel.magnitude() >= c.speed * 0.98f) stepsToTop = i + 1;
+        lastPos = pos;
+        lastVel = vel;
+    }
+    EXPECT_GE(topSpeed, c.speed * 0.98f);
+    // Reaching 98% of the speed takes at least that much time at full acceleration.
+    EXPECT_GE(static_cast<float>(stepsToTop) * kStep, c.speed * 0.98f / c.acceleration - kStep);
+    EXPECT_LT(Horizontal(crowd.Position(id), {8, 0, 0}), 0.1f);
+}
+
+const Motion kMotions[] = {
+    {"Walk", 1.0f, 0.5f},
+    {"DefaultRun", 3.5f, 8.0f},
+    {"SoldierRun", 6.0f, 60.0f},
+    {"Snappy", 2.0f, 100.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Params, NavCrowdMotion, ::testing::ValuesIn(kMotions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavCrowdTest, StoppedAgentBrakesKeepsItsPathAndResumes) {
+    NavCrowd crowd(*flat_);
+    NavAgentParams p;
+    p.speed = 6;
+    p.acceleration = 20;
+    NavAgentId id = crowd.AddAgent({-8, 0, 0}, p);
+    ASSERT_TRUE(crowd.SetDestination(id, {8, 0, 0}));
+    Step(crowd, 60);
+    ASSERT_NEAR(crowd.Velocity(id).magnitude(), 6.0f, 0.05f);
+
+    crowd.SetStopped(id, true);
+    EXPECT_TRUE(crowd.IsStopped(id));
+    // 6 m/s at 20 m/s^2 takes 0.3 s: 18 steps.
+    float speed = crowd.Velocity(id).magnitude();
+    for (int i = 0; i < 19; ++i) {
+        crowd.Update(kStep);
+        const float now = crowd.Velocity(id).magnitude();
+        EXPECT_LE(now, speed + 1e-4f);
+        EXPECT_GE(now, speed - 20 * kStep * 1.001f - 1e-4f);
+        speed = now;
+    }
+    EXPECT_LT(speed, 1e-3f);
+    const Vector3 halted = crowd.Position(id);
+    const float remaining = crowd.RemainingDistance(id);
+    Step(crowd, 120);
+    EXPECT_LT(Horizontal(crowd.Position(id), halted), 1e-3f);
+    EXPECT_TRUE(crowd.HasPath(id));
+    EXPECT_NEAR(crowd.RemainingDistance(id), remaining, 1e-3f);
+    EXPECT_LT(Horizontal(crowd.Destination(id), {8, 0, 0}), 0.01f);
+
+    crowd.SetStopped(id, false);
+    EXPECT_GE(StepUntilNear(crowd, id, {8, 0, 0}, 0.1f, 300), 0);
+}
+
+TEST_F(NavCrowdTest, ZeroSpeedHoldsTheAgent) {
+    NavCrowd crowd(*flat_);
+    NavAgentId id = crowd.AddAgent({-8, 0, 0});
+    crowd.SetSpeed(id, 0);
+    ASSERT_TRUE(crowd.SetDestination(id, {8, 0, 0}));
+    Step(crowd, 120);
+    EXPECT_LT(Horizontal(crowd.Position(id), {-8, 0, 0}), 1e-3f);
+    EXPECT_TRUE(crowd.HasPath(id));
+    crowd.SetSpeed(id, 3.5f);
+    EXPECT_EQ(crowd.Params(id).speed, 3.5f);
+    EXPECT_GE(StepUntilNear(crowd, id, {8, 0, 0}, 0.1f, 600), 0);
+}
+
+TEST_F(NavCrowdTest, HaltsAtTheStoppingDistance) {
+    for (float stop : {1.0f, 2.5f}) {
+        SCOPED_TRACE(stop);
+        NavCrowd crowd(*flat_);
+        NavAgentParams p;
+        p.stoppingDistance = stop;
+        p.speed = 6;
+        p.acceleration = 60;
+        NavAgentId id = crowd.AddAgent({-8, 0, 2}, p);
+        ASSERT_TRUE(crowd.SetDestination(id, {6, 0, 2}));
+        Step(crowd, 300);
+        EXPECT_LT(crowd.Velocity(id).magnitude(), 1e-3f);
+        EXPECT_NEAR(crowd.RemainingDistance(id), stop, 0.1f);
+        EXPECT_NEAR(Horizontal(crowd.Position(id), {6, 0, 2}), stop, 0.1f);
+    }
+}
+
+TEST_F(NavCrowdTest, ResetPathBrakesAndForgetsTheDestination) {
+    NavCrowd crowd(*flat_);
+    NavAgentId id = crowd.AddAgent({-8, 0, 0});
+    ASSERT_TRUE(crowd.SetDestination(id, {8, 0, 0}));
+    Step(crowd, 60);
+    crowd.ResetPath(id);
+    EXPECT_FALSE(crowd.HasPath(id));
+    EXPECT_EQ(crowd.RemainingDistance(id), 0.0f);
+    Step(crowd, 60);  // 3.5 m/s at 8 m/s^2 halts within 0.45 s
+    EXPECT_LT(crowd.Velocity(id).magnitude(), 1e-3f);
+    const Vector3 halted = crowd.Position(id);
+    Step(crowd, 60);
+    EXPECT_LT(Horizontal(crowd.Position(id), halted), 1e-3f);
+    EXPECT_EQ(crowd.Destination(id), crowd.Position(id));
+}
+
+TEST_F(NavCrowdTest, UnreachableDestinationGivesPartialPathToTheBlock) {
+    NavCrowd crowd(*platform_);
+    NavAgentId id = crowd.AddAgent({-6, 0, 0});
+    // On the top, nearest the block's -x side.
+    ASSERT_TRUE(crowd.SetDestination(id, {kBlockMinX + 1, kPlatformTop + 0.5f, 0}));
+    Step(crowd, 300);
+    EXPECT_TRUE(crowd.HasPath(id));
+    EXPECT_FALSE(crowd.PathPending(id));
+    EXPECT_EQ(crowd.PathStatus(id), NavPathStatus::Partial);
+    const Vector3 at = crowd.Position(id);
+    EXPECT_NEAR(at.y, 0.0f, kSurfaceSlack);  // never climbs,
+    EXPECT_GT(DistanceToBlock(at), 0.3f);    // stands against the block
+    EXPECT_LT(DistanceToBlock(at), 0.7f);
+    EXPECT_LT(crowd.RemainingDistance(id), 0.1f);
+    // and stays there while Detour replans the partial path every second.
+    for (int i = 0; i < 300; ++i) {
+        crowd.Update(kStep);
+        EXPECT_LT(Horizontal(crowd.Position(id), at), 0.05f) << "step " << i;
+        EXPECT_FALSE(crowd.PathPending(id)) << "step " << i;
+        EXPECT_EQ(crowd.PathStatus(id), NavPathStatus::Partial) << "step " << i;
+    }
+    EXPECT_LT(crowd.Velocity(id).magnitude(), 1e-2f);
+}
+
+TEST_F(NavCrowdTest, ClimbsTheRamp) {
+    NavCrowd crowd(*ramp_);
+    NavAgentId id = crowd.AddAgent({-8, 0, 0});
+    const Vector3 top{5, kRampTop, 0};
+    ASSERT_TRUE(crowd.SetDestination(id, top));
+    EXPECT_GE(StepUntilNear(crowd, id, top, 0.1f, 600), 0);
+    EXPECT_NEAR(crowd.Position(id).y, kRampTop, kSurfaceSlack);
+}
+
+TEST_F(NavCrowdTest, WarpMovesOntoTheMeshOrChangesNothing) {
+    NavCrowd crowd(*flat_);
+    NavAgentId id = crowd.AddAgent({-8, 0, 0});
+    ASSERT_TRUE(crowd.SetDestination(id, {8, 0, 0}));
+    Step(crowd, 30);
+
+    const Vector3 before = crowd.Position(id);
+    EXPECT_FALSE(crowd.Warp(id, {0, 5, 0}));
+    EXPECT_EQ(crowd.Position(id), before);
+    EXPECT_TRUE(crowd.HasPath(id));
+
+    EXPECT_TRUE(crowd.Warp(id, {3, 0.5f, 3}));
+    EXPECT_LT(Horizontal(crowd.Position(id), {3, 0, 3}), 0.01f);
+    EXPECT_FALSE(crowd.HasPath(id));
+    EXPECT_EQ(crowd.Velocity(id), Vector3::zero);
+    Step(crowd, 30);
+    EXPECT_LT(Horizontal(crowd.Position(id), {3, 0, 3}), 0.01f);
+
+    // An agent that started off the mesh joins it by warping.
+    NavAgentId lost = crowd.AddAgent({0, 10, 0});
+    ASSERT_FALSE(crowd.IsOnNavMesh(lost));
+    EXPECT_TRUE(crowd.Warp(lost, {-2, 0, -2}));
+    EXPECT_TRUE(crowd.IsOnNavMesh(lost));
+    ASSERT_TRUE(crowd.SetDestination(lost, {-6, 0, -6}));
+    EXPECT_GE(StepUntilNear(crowd, lost, {-6, 0, -6}, 0.1f, 400), 0);
+}
+
+TEST_F(NavCrowdTest, AgentsPassEachOtherWithoutOverlapping) {
+    NavCrowd crowd(*flat_);
+    NavAgentId a = crowd.AddAgent({-6, 0, 0}), b = crowd.AddAgent({6, 0, 0});
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 0}));
+    ASSERT_TRUE(crowd.SetDestination(b, {-6, 0, 0}));
+    float closest = 100;
+    for (int i = 0; i < 600; ++i) {
+        crowd.Update(kStep);
+        closest = std::min(closest, Horizontal(crowd.Position(a), crowd.Position(b)));
+    }
+    EXPECT_GT(closest, 0.6f);  // two 0.4 m radii, a little give
+    EXPECT_LT(Horizontal(crowd.Position(a), {6, 0, 0}), 0.3f);
+    EXPECT_LT(Horizontal(crowd.Position(b), {-6, 0, 0}), 0.3f);
+}
+
+TEST_F(NavCrowdTest, HandlesOfRemovedAgentsStayInvalid) {
+    NavCrowdSettings settings;
+    settings.maxAgents = 2;
+    NavCrowd crowd(*flat_, settings);
+    NavAgentId a = crowd.AddAgent({0, 0, 0}), b = crowd.AddAgent({2, 0, 0});
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(crowd.AgentCount(), 2);
+
+    Debug::Capture log;
+    EXPECT_FALSE(crowd.AddAgent({4, 0, 0}));
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+
+    crowd.RemoveAgent(a);
+    EXPECT_FALSE(crowd.Contains(a));
+    EXPECT_EQ(crowd.AgentCount(), 1);
+    NavAgentId c = crowd.AddAgent({4, 0, 0});
+    ASSERT_TRUE(c);
+    EXPECT_NE(c, a);  // same slot, new handle
+    EXPECT_FALSE(crowd.Contains(a));
+    EXPECT_FALSE(crowd.SetDestination(a, {1, 0, 1}));
+    EXPECT_EQ(crowd.Position(a), Vector3::zero);
+    crowd.RemoveAgent(a);  // ignored
+    EXPECT_EQ(crowd.AgentCount(), 2);
+    EXPECT_LT(Horizontal(crowd.Position(c), {4, 0, 0}), 0.01f);
+    EXPECT_FALSE(crowd.Contains(NavAgentId{}));
+}
+
+}  // namespace
+}  // namespace fps::test
