@@ -1,0 +1,49 @@
+#pragma once
+/// The OpenGL ES 3.0 renderer: flat-shaded meshes lit by one sun with a
+/// sky-coloured ambient term, distance fog, one 2x2-PCF shadow map from the
+/// sun, a gradient sky, and additive or alpha-blended billboard particles.
+/// One glDrawElementsInstanced per mesh + material and camera (per mesh in
+/// the shadow pass), one draw per particle system and camera, one for the sky.
+///
+/// Lives on the thread that owns the window's context, and must be destroyed
+/// before the window.
+
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+namespace fps {
+
+class Window;
+
+class GlesRenderer final : public Renderer {
+public:
+    /// Builds shaders and buffers in the window's (current) context. Returns
+    /// nullptr and sets `error` when a shader does not compile or link.
+    static std::unique_ptr<GlesRenderer> Create(Window& window, std::string* error = nullptr);
+    ~GlesRenderer() override;
+
+    int DrawableWidth() const override;
+    int DrawableHeight() const override;
+    bool IsHeadless() const override { return false; }
+    /// Reads the back buffer (call after Render, before Window::SwapBuffers).
+    bool ReadPixels(Image& out) override;
+    /// Waits until the GPU has finished every command issued (benchmarks, tools).
+    void Finish();
+    /// The first GL error seen since creation, 0 if none (also logged once).
+    unsigned firstGlError() const;
+
+protected:
+    bool UploadMesh(uint32_t slot, const MeshData& mesh) override;
+    void ReleaseMesh(uint32_t slot) override;
+    int Execute(const FrameDesc& frame, const FramePlan& plan) override;
+
+private:
+    struct Impl;
+    explicit GlesRenderer(Window& window);
+    Window& window_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fps

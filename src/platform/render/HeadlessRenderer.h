@@ -1,0 +1,32 @@
+#pragma once
+/// A renderer without a screen: it plans every frame exactly as the GLES
+/// renderer does and keeps the plan (LastPlan) and the counters (Stats), so
+/// the game, its tests and --headless runs see what would have been drawn.
+
+#include "platform/render/Renderer.h"
+
+namespace fps {
+
+class HeadlessRenderer final : public Renderer {
+public:
+    /// Pixel size used for viewports and aspect ratios (each at least 1).
+    explicit HeadlessRenderer(int width = 1280, int height = 720);
+
+    void SetDrawableSize(int width, int height);
+    int DrawableWidth() const override { return width_; }
+    int DrawableHeight() const override { return height_; }
+    bool IsHeadless() const override { return true; }
+    /// Meshes currently uploaded.
+    int LiveMeshes() const { return liveMeshes_; }
+
+protected:
+    bool UploadMesh(uint32_t slot, const MeshData& mesh) override;
+    void ReleaseMesh(uint32_t slot) override;
+    int Execute(const FrameDesc& frame, const FramePlan& plan) override;
+
+private:
+    int width_, height_;
+    int liveMeshes_ = 0;
+};
+
+}  // namespace fps

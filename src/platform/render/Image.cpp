@@ -1,0 +1,155 @@
+#include "platform/render/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+namespace fps {
+
+Image::Image(int w, int h, Color32 fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = fill.r;
+        pixels[i + 1] = fill.g;
+        pixels[i + 2] = fill.b;
+        pixels[i + 3] = fill.a;
+    }
+}
+
+Color32 Image::At(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::Set(int x, int y, Color32 c) {
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+Color32 Image::AtViewport(float vx, float vy) const {
+    if (empty()) return {};
+    int x = std::clamp(static_cast<int>(vx * static_cast<float>(width)), 0, width - 1);
+    int y = std::clamp(static_cast<int>((1.0f - vy) * static_cast<float>(height)), 0, height - 1);
+    return At(x, y);
+}
+
+bool WritePng(const Image& image, const std::string& path, std::string* error) {
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) {
+        if (error) *error = "cannot write an empty image to " + path;
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) == 0) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int CountDistinctColors(const Image& image) {
+    std::unordered_set<uint32_t> seen;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        seen.insert(static_cast<uint32_t>(image.pixels[i]) | (static_cast<uint32_t>(image.pixels[i + 1]) << 8) |
+                    (static_cast<uint32_t>(image.pixels[i + 2]) << 16));
+    }
+    return static_cast<int>(seen.size());
+}
+
+bool IsNotBlank(const Image& image, int minColors) { return CountDistinctColors(image) >= minColors; }
+
+namespace {
+
+PixelRect Clip(const Image& image, PixelRect r) {
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.width, image.width), y1 = std::min(r.y + r.height, image.height);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+}  // namespace
+
+int CountTextLikePixels(const Image& image, PixelRect rect, int minContrast) {
+    PixelRect r = Clip(image, rect);
+    int count = 0;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            float l = Luminance(image.At(x, y));
+            const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+            for (int k = 0; k < 4; ++k) {
+                int nx = x + dx[k], ny = y + dy[k];
+                if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+                if (std::fabs(l - Luminance(image.At(nx, ny))) >= static_cast<float>(minContrast)) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+float MeanLuminance(const Image& image, PixelRect rect) {
+    PixelRect r = Clip(image, rect);
+    if (r.width == 0 || r.height == 0) return 0;
+    double sum = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) sum += Luminance(image.At(x, y));
+    return static_cast<float>(sum / (static_cast<double>(r.width) * r.height));
+}
+
+namespace {
+
+float Hash01(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
+}
+
+// Value noise on a lattice of `cells` per side that wraps, so the tile repeats seamlessly.
+float TiledNoise(float u, float v, int cells, uint32_t seed) {
+    float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    auto h = [&](int i, int k) { return Hash01(((i % cells) + cells) % cells, ((k % cells) + cells) % cells, seed); };
+    float a = h(x0, y0) + (h(x0 + 1, y0) - h(x0, y0)) * fx;
+    float b = h(x0, y0 + 1) + (h(x0 + 1, y0 + 1) - h(x0, y0 + 1)) * fx;
+    return a + (b - a) * fy;
+}
+
+}  // namespace
+
+Image MakePatternImage(TexturePattern pattern, int size, uint32_t seed) {
+    size = std::max(size, 4);
+    Image img(size, size, {255, 255, 255, 255});
+    int half = size / 2, quarter = size / 4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float v = 1.0f;
+            switch (pattern) {
+                case TexturePattern::Checker: v = ((x / half + y / half) & 1) ? 0.0f : 1.0f; break;
+                case TexturePattern::Stripes: v = ((x / quarter) & 1) ? 0.0f : 1.0f; break;
+                case TexturePattern::Noise: {
+                    float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                    float w = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                    v = 0.6f * TiledNoise(u, w, 4, seed) + 0.3f * TiledNoise(u, w, 8, seed + 1) +
+                        0.1f * TiledNoise(u, w, 16, seed + 2);
+                    break;
+                }
+                case TexturePattern::None: break;
+            }
+            auto c = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            img.Set(x, y, {c, c, c, 255});
+        }
+    }
+    return img;
+}
+
+}  // namespace fps

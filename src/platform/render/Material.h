@@ -1,0 +1,28 @@
+#pragma once
+/// Surface description of a draw item.
+
+#include "platform/render/RenderTypes.h"
+
+namespace fps {
+
+/// Procedural greyscale pattern multiplied over the colour. Patterns are
+/// mapped in world space from the axis the face looks along most (box
+/// mapping), so level geometry of any size gets the same density.
+enum class TexturePattern { None, Checker, Noise, Stripes };
+
+struct Material {
+    /// Albedo, multiplied with the vertex colour and the draw item's tint.
+    Color color{1, 1, 1, 1};
+    TexturePattern pattern = TexturePattern::None;
+    /// Pattern repeats per metre (> 0).
+    float patternScale = 1.0f;
+    /// 0..1: how dark the dark parts of the pattern are (0 = invisible pattern).
+    float patternContrast = 0.35f;
+    /// Light the surface gives off by itself, added after lighting and not
+    /// shadowed; channels may exceed 1 (muzzle flashes, tracers, lamps).
+    Color emissive{0, 0, 0, 0};
+    /// Whether the sun's shadow falls on this surface.
+    bool receiveShadows = true;
+};
+
+}  // namespace fps

@@ -1,0 +1,83 @@
+#include "platform/render/Renderer.h"
+
+#include <chrono>
+#include <string>
+
+#include "platform/engine/Debug.h"
+
+namespace fps {
+
+Renderer::~Renderer() = default;
+
+MeshId Renderer::CreateMesh(const MeshData& mesh) {
+    if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0) {
+        Debug::LogError("CreateMesh: a mesh needs vertices and a whole number of triangles");
+        return {};
+    }
+    for (uint32_t i : mesh.indices) {
+        if (i >= mesh.vertices.size()) {
+            Debug::LogError("CreateMesh: index " + std::to_string(i) + " is past the " +
+                            std::to_string(mesh.vertices.size()) + " vertices");
+            return {};
+        }
+    }
+    auto slot = static_cast<uint32_t>(meshes_.size());
+    if (!UploadMesh(slot, mesh)) return {};
+    meshes_.push_back({mesh.bounds(), static_cast<uint32_t>(mesh.indices.size()), true});
+    return MeshId{slot + 1};
+}
+
+void Renderer::DestroyMesh(MeshId id) {
+    if (!GetMeshInfo(id)) return;
+    ReleaseMesh(id.value - 1);
+    meshes_[id.value - 1].live = false;
+}
+
+const MeshInfo* Renderer::GetMeshInfo(MeshId id) const {
+    if (id.value == 0 || id.value > meshes_.size() || !meshes_[id.value - 1].live) return nullptr;
+    return &meshes_[id.value - 1];
+}
+
+MaterialId Renderer::CreateMaterial(const Material& material) {
+    materials_.push_back(material);
+    materialLive_.push_back(1);
+    return MaterialId{static_cast<uint32_t>(materials_.size())};
+}
+
+bool Renderer::SetMaterial(MaterialId id, const Material& material) {
+    if (!GetMaterial(id)) return false;
+    materials_[id.value - 1] = material;
+    return true;
+}
+
+const Material* Renderer::GetMaterial(MaterialId id) const {
+    if (id.value == 0 || id.value > materials_.size() || !materialLive_[id.value - 1]) return nullptr;
+    return &materials_[id.value - 1];
+}
+
+void Renderer::DestroyMaterial(MaterialId id) {
+    if (GetMaterial(id)) materialLive_[id.value - 1] = 0;
+}
+
+void Renderer::Render(const FrameDesc& frame) {
+    auto start = std::chrono::steady_clock::now();
+    BuildFramePlan(frame, DrawableWidth(), DrawableHeight(), meshes_, materialLive_, plan_);
+    if (plan_.stats.invalidItems > 0 && !warnedInvalid_) {
+        warnedInvalid_ = true;
+        Debug::LogWarning(std::to_string(plan_.stats.invalidItems) +
+                          " draw items name a mesh or material that does not exist (or a layer outside 0..31); "
+                          "they are skipped");
+    }
+    int issued = Execute(frame, plan_);
+    stats_ = plan_.stats;
+    stats_.drawCalls = issued;
+    stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++frames_;
+}
+
+bool Renderer::ReadPixels(Image& out) {
+    out = Image();
+    return false;
+}
+
+}  // namespace fps
