@@ -2,6 +2,10 @@
 # headers come in as system includes so their warnings stay theirs.
 
 set(FPS_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# g++ 12 reports false -Wrestrict warnings on string concatenation at -O3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND FPS_WARNINGS -Wno-error=restrict)
+endif()
 
 set(FPS_SAN_FLAGS "")
 if(FPS_SANITIZE)

@@ -8,10 +8,20 @@ namespace {
 std::string Num(int v) { return std::to_string(v); }
 }  // namespace
 
+// Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "M" + std::string.
 std::string DataController::LevelUnlockedKey(int mode, int level) {
-    return "M" + Num(mode) + "levelUnlocked" + Num(level);
+    std::string key = "M";
+    key += Num(mode);
+    key += "levelUnlocked";
+    key += Num(level);
+    return key;
 }
-std::string DataController::LastSelectedLevelKey(int mode) { return "M" + Num(mode) + "lastSelectedLevel"; }
+std::string DataController::LastSelectedLevelKey(int mode) {
+    std::string key = "M";
+    key += Num(mode);
+    key += "lastSelectedLevel";
+    return key;
+}
 std::string DataController::InventoryUnlockedKey(int item) { return "InventoryItemUnlocked" + Num(item); }
 
 int DataController::lastSelectedGameMode() { return PlayerPrefs::GetInt("lastSelectedGameMode", 0); }

@@ -1,0 +1,65 @@
+#include "core/CoreScenes.h"
+
+#include "core/ApplicationController.h"
+#include "core/DataController.h"
+#include "core/LoadingController.h"
+#include "core/SceneMngmtController.h"
+#include "core/ScreenResolution.h"
+#include "core/SetModeLevel.h"
+#include "core/SplashLoadingController.h"
+#include "core/UiBuild.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+
+namespace fps {
+
+namespace {
+constexpr int kLoadingOrder = 100;
+}  // namespace
+
+void AddGameState() {
+    GameObject* go = GameObject::Create("GameState");
+    go->AddComponent<ApplicationController>();
+    go->AddComponent<DataController>();
+}
+
+LoadingController* AddLoadingScreen() {
+    Canvas* canvas = MakeScreenCanvas("LoadingScreen", kLoadingOrder, false);
+    MakeBackdrop(canvas, "Backdrop");
+    MakeLabel(canvas, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 80}}, "Loading...", 40);
+    auto* loading = canvas->gameObject()->AddComponent<LoadingController>();
+    loading->containerGO = canvas;
+    return loading;
+}
+
+void BuildSplashScene(const SplashSceneOptions& options) {
+    AddGameState();
+    GameObject::Create("ScreenResolution")->AddComponent<ScreenResolution>();
+    GameObject::Create("SceneMngmtController")->AddComponent<SceneMngmtController>();
+    auto* splash = GameObject::Create("SplashLoadingController")->AddComponent<SplashLoadingController>();
+    splash->TimeToLoad = options.timeToLoad < 0 ? 0 : options.timeToLoad;
+
+    Canvas* canvas = MakeScreenCanvas("SplashScreen", 0, true);
+    MakeBackdrop(canvas, "Backdrop");
+    MakeLabel(canvas, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 120}}, "FRONTLINE", 72);
+}
+
+void BuildMainmenuScene(const MenuSceneOptions& options) {
+    AddGameState();
+    if (options.selection) {
+        GameObject::Create("SetModeLevel")->AddComponent<SetModeLevel>(options.selection->mode, options.selection->level);
+    }
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+
+    Canvas* canvas = MakeScreenCanvas("MenuScreen", 0, true);
+    MakeBackdrop(canvas, "Backdrop");
+    MakeLabel(canvas, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -60}, {900, 100}}, "FRONTLINE", 64);
+    Button* play = MakeButton(canvas, "PlayButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {320, 96}}, "PLAY");
+    play->onClick.Subscribe(play, [] {
+        if (LoadingController* loading = LoadingController::instance()) loading->display(Scenes::Gameplay);
+    });
+
+    AddLoadingScreen();
+}
+
+}  // namespace fps

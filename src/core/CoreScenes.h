@@ -1,0 +1,43 @@
+#pragma once
+/// Builders of the splash and main menu scenes (run them inside
+/// Engine::RegisterScene builders). The Gameplay scene is built by the levels
+/// code, which also registers all three scenes.
+
+#include <optional>
+
+#include "core/GameTypes.h"
+
+namespace fps {
+
+class LoadingController;
+
+/// A mode and a 0-based level of it.
+struct MatchSelection {
+    GameMode mode = GameMode::compaign;
+    int level = 0;
+};
+
+struct SplashSceneOptions {
+    /// Whole seconds before the main menu opens (>= 0).
+    int timeToLoad = 3;
+};
+
+struct MenuSceneOptions {
+    /// When set, the menu fixes this selection as it opens (SetModeLevel);
+    /// otherwise the saved mode and the carried SelectedLevel stay.
+    std::optional<MatchSelection> selection;
+};
+
+/// "GameState": the DataController and ApplicationController every scene carries.
+void AddGameState();
+/// ScreenResolution, SceneMngmtController (both survive scene loads) and the
+/// SplashLoadingController that opens the main menu.
+void BuildSplashScene(const SplashSceneOptions& options);
+/// The menu as it stands until the real menus exist: a title, a "PlayButton"
+/// that starts the selected match through LoadingController::display(Gameplay),
+/// and the loading screen.
+void BuildMainmenuScene(const MenuSceneOptions& options);
+/// The loading screen ("LoadingScreen", hidden) with its LoadingController.
+LoadingController* AddLoadingScreen();
+
+}  // namespace fps

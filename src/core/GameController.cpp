@@ -1,0 +1,100 @@
+#include "core/GameController.h"
+
+#include "core/ApplicationController.h"
+#include "core/DataController.h"
+#include "core/GameOverController.h"
+#include "core/GameWinController.h"
+#include "core/LoadingController.h"
+
+namespace fps {
+
+GameController::GameController() {
+    Bind("InGame", &GameController::InGame);
+    Bind("GameOver", &GameController::GameOver);
+    Bind("GameWin", &GameController::GameWin);
+}
+
+void GameController::Awake() {
+    _instance.Register(this);
+    GameStarting(kStartDelay);
+}
+
+void GameController::Start() {
+    _gameOverController = GameOverController::instance();
+    _gameWinController = GameWinController::instance();
+    _loadingController = LoadingController::instance();
+}
+
+void GameController::GameStarting(float time) {
+    _gameStatus = GameStatus::STARTING;
+    Invoke("InGame", time);
+}
+
+void GameController::InGame() {
+    _gameStatus = GameStatus::INGAME;
+    gameStarted.Invoke();
+}
+
+void GameController::displayGameOver(float waitTime) { Invoke("GameOver", waitTime); }
+
+void GameController::displayGameWin(float waitTime) { Invoke("GameWin", waitTime); }
+
+void GameController::GameOver() {
+    _gameStatus = GameStatus::GAMEOVER;
+    if (_gameOverController) {
+        _gameOverController->display();
+    } else {
+        Debug::LogError("GameController: the Gameplay scene has no GameOverController");
+    }
+    gameEnded.Invoke();
+}
+
+void GameController::GameWin() {
+    _gameStatus = GameStatus::GAMEOVER;
+    if (_gameWinController) {
+        _gameWinController->display();
+    } else {
+        Debug::LogError("GameController: the Gameplay scene has no GameWinController");
+    }
+    gameEnded.Invoke();
+    if (DataController* data = DataController::instance()) data->SetUnlockLevel(ApplicationController::SelectedLevel);
+}
+
+void GameController::GamePaused() {
+    _gameStatus = GameStatus::PAUSED;
+    gamePaused.Invoke();
+}
+
+void GameController::GameResumed() {
+    if (_gameStatus != GameStatus::PAUSED) return;
+    _gameStatus = GameStatus::INGAME;
+    gameResumed.Invoke();
+}
+
+namespace {
+void Leave(LoadingController* loading, Scenes to) {
+    if (loading) {
+        loading->display(to);
+    } else {
+        Debug::LogError("GameController: the Gameplay scene has no LoadingController; cannot open " + ToString(to));
+    }
+}
+}  // namespace
+
+void GameController::GameRestart() {
+    gameRestarted.Invoke();
+    Leave(_loadingController, Scenes::Gameplay);
+}
+
+void GameController::Home() { Leave(_loadingController, Scenes::Mainmenu); }
+
+void GameController::Next() {
+    int& level = ApplicationController::SelectedLevel;
+    if (level <= kLastLevel) {
+        ++level;
+        DataController::setLastSelectedLevel(level);
+    }
+    Leave(_loadingController, level <= kLastLevel ? Scenes::Gameplay : Scenes::Mainmenu);
+}
+
+}  // namespace fps

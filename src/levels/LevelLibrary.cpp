@@ -1,0 +1,50 @@
+#include "levels/LevelLibrary.h"
+
+#include <cstdlib>
+
+namespace fps {
+
+LevelLibrary::LevelLibrary(std::filesystem::path contentDir, std::vector<std::string> knownTemplates)
+    : contentDir_(std::move(contentDir)), knownTemplates_(std::move(knownTemplates)) {}
+
+const LevelLoadResult& LevelLibrary::Get(GameMode mode, int level) {
+    const int m = static_cast<int>(mode);
+    if (m < 0 || m >= kModeCount || level < 0 || level >= kLevelsPerMode) {
+        outOfRange_ = {};
+        outOfRange_.error = LevelFilePath(contentDir_, mode, level).string() + ": (file): no such level (mode " +
+                            std::to_string(m) + ", level " + std::to_string(level) + "; levels are 0 to " +
+                            std::to_string(kLevelsPerMode - 1) + ")";
+        return outOfRange_;
+    }
+    auto& slot = cache_[static_cast<size_t>(m)][static_cast<size_t>(level)];
+    bool& done = loaded_[static_cast<size_t>(m)][static_cast<size_t>(level)];
+    if (!done) {
+        slot = LoadLevelFile(LevelFilePath(contentDir_, mode, level), knownTemplates_);
+        done = true;
+    }
+    return slot;
+}
+
+std::vector<std::string> LevelLibrary::ValidateAll() {
+    std::vector<std::string> errors;
+    for (int m = 0; m < kModeCount; ++m) {
+        for (int l = 0; l < kLevelsPerMode; ++l) {
+            const LevelLoadResult& r = Get(static_cast<GameMode>(m), l);
+            if (!r.ok()) errors.push_back(r.error);
+        }
+    }
+    return errors;
+}
+
+std::filesystem::path DefaultContentDir() {
+    if (const char* env = std::getenv("FPS_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    if (std::filesystem::is_directory("content/levels", ec)) return "content";
+#ifdef FPS_SOURCE_CONTENT_DIR
+    return FPS_SOURCE_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+}  // namespace fps
