@@ -1,6 +1,7 @@
 #include "levels/GameScenes.h"
 
 #include "levels/GameplayScene.h"
+#include "menus/MainMenuScene.h"
 #include "platform/engine/Scene.h"
 
 namespace fps {
@@ -14,7 +15,7 @@ std::shared_ptr<LevelLibrary> RegisterGameScenes(Engine& engine, GameSceneConfig
     engine.RegisterScene(static_cast<int>(Scenes::Splash), ToString(Scenes::Splash),
                          [splash = config.splash] { BuildSplashScene(splash); });
     engine.RegisterScene(static_cast<int>(Scenes::Mainmenu), ToString(Scenes::Mainmenu),
-                         [menu = config.menu] { BuildMainmenuScene(menu); });
+                         [menu = config.menu] { BuildMainMenuScene(menu); });
     engine.RegisterScene(static_cast<int>(Scenes::Gameplay), ToString(Scenes::Gameplay),
                          [library, templates] { BuildGameplayScene(*library, *templates); });
     return library;

@@ -1,5 +1,7 @@
 #include "levels/GameplayScene.h"
 
+#include "audio/GameAudio.h"
+
 #include "core/ApplicationController.h"
 #include "core/CoreScenes.h"
 #include "core/DataController.h"
@@ -233,6 +235,7 @@ void BuildGameplayScene(LevelLibrary& library, const EnemyTemplateMap& templates
     hud->RewardGameCompleteEnd = won.reward;
     hud->TimerGameCompleteEnd = won.time;
     AddLoadingScreen();
+    AddGameplaySound();
     BuildLevels(library, templates, player);
 }
 

@@ -11,6 +11,7 @@
 #include "levels/InGameController.h"
 #include "levels/LevelController.h"
 #include "levels/StandInEnemy.h"
+#include "platform/device/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UI.h"
 
@@ -26,12 +27,34 @@ constexpr int kSplashSeconds = 1;
 
 enum class Phase { Splash, Menu, Match, Won, Leaving };
 
+// A descendant by name at any depth, active ones only.
+Transform* FindDeep(Transform* root, std::string_view name) {
+    for (Transform* c : root->children()) {
+        if (!c->gameObject()->activeSelf()) continue;
+        if (c->gameObject()->name() == name) return c;
+        if (Transform* t = FindDeep(c, name)) return t;
+    }
+    return nullptr;
+}
+
 bool PressButton(const char* screen, const char* button) {
     EventSystem* events = EventSystem::current();
     GameObject* root = screen ? GameObject::Find(screen) : nullptr;
-    Transform* t = root ? root->transform()->Find(button) : nullptr;
+    Transform* t = root ? FindDeep(root->transform(), button) : nullptr;
     GameObject* target = screen ? (t ? t->gameObject() : nullptr) : GameObject::Find(button);
     return events && target && events->ClickObject(target);
+}
+
+// The buttons a player presses in the menu to reach the match: mode panel,
+// level panel, and in the campaign the weapon cards' play button.
+std::vector<std::pair<const char*, std::string>> MenuPresses(GameMode mode, int level) {
+    std::vector<std::pair<const char*, std::string>> presses = {
+        {"MainMenuPanel", "PlayButton"},
+        {"ModeSelectPanel", "PlayButton"},
+        {"LevelSelectPanel", "Level" + std::to_string(level)},
+    };
+    if (mode == GameMode::compaign) presses.push_back({"InventoryPanel", "PlayButton"});
+    return presses;
 }
 
 StandInEnemy* NextLiveEnemy() {
@@ -74,6 +97,14 @@ ScriptedMatchResult RunScriptedMatch(Engine& engine, GameMode mode, int level, s
     double nextKillAt = 0;
     double wonAt = 0;
     bool menuPressed = false;
+    std::vector<std::pair<const char*, std::string>> presses = MenuPresses(mode, level);
+    size_t nextPress = 0;
+    int pressWait = 0;
+    // The demo plays the chosen level even on a fresh store: unlock the
+    // levels up to it the way won matches would have.
+    for (int i = 0; i <= level; ++i) {
+        PlayerPrefs::SetInt(DataController::LevelUnlockedKey(static_cast<int>(mode), i), 1);
+    }
     const int maxFrames = static_cast<int>(kTimeLimit / kFrameSeconds);
 
     engine.LoadSceneNow(static_cast<int>(Scenes::Splash));
@@ -98,6 +129,7 @@ ScriptedMatchResult RunScriptedMatch(Engine& engine, GameMode mode, int level, s
                 if (phase == Phase::Match) return fail("the Gameplay scene sent the game back to the main menu");
                 phase = Phase::Menu;
                 menuPressed = false;
+                nextPress = 0;
             } else if (scene == Scenes::Gameplay && phase == Phase::Menu) {
                 phase = Phase::Match;
             }
@@ -105,8 +137,14 @@ ScriptedMatchResult RunScriptedMatch(Engine& engine, GameMode mode, int level, s
         }
 
         if (phase == Phase::Menu && !menuPressed) {
-            if (!PressButton(nullptr, "PlayButton")) return fail("the main menu has no play button");
-            menuPressed = true;
+            // One press a frame; a panel may take a few frames to come up.
+            const auto& [screen, button] = presses[nextPress];
+            if (PressButton(screen, button.c_str())) {
+                pressWait = 0;
+                if (++nextPress == presses.size()) menuPressed = true;
+            } else if (++pressWait > 120) {
+                return fail(std::string("the menu has no ") + screen + "/" + button);
+            }
             continue;
         }
         if (phase != Phase::Match && phase != Phase::Won && phase != Phase::Leaving) continue;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/DataController.h"
+#include "platform/device/PlayerPrefs.h"
+
 #include <sstream>
 
 #include "LevelsFixture.h"
@@ -42,8 +47,34 @@ TEST_F(MatchFlow, FromSplashThroughAWonSniperMatchToTheNextLevel) {
     EXPECT_EQ(log.Count("Mainmenu"), 1);
     Step();
 
-    // The menu starts the match the way every start goes: LoadingController.display(Gameplay).
-    ASSERT_TRUE(EventSystem::current()->ClickObject(GameObject::Find("PlayButton")));
+    // Through the menu as a player goes: play, the mode panel's play, then
+    // level 3 (unlocked as won matches would have), which starts the match
+    // the way every start goes: LoadingController.display(Gameplay).
+    for (int i = 0; i <= 3; ++i) PlayerPrefs::SetInt(DataController::LevelUnlockedKey(1, i), 1);
+    auto press = [&](const char* panel, const char* button) {
+        std::function<GameObject*(Transform*)> find = [&](Transform* t) -> GameObject* {
+            for (Transform* c : t->children()) {
+                if (c->gameObject()->name() == button) return c->gameObject();
+                if (GameObject* g = find(c)) return g;
+            }
+            return nullptr;
+        };
+        GameObject* root = GameObject::Find(panel);
+        GameObject* target = root ? find(root->transform()) : nullptr;
+        bool clicked = target && EventSystem::current()->ClickObject(target);
+        Step();
+        return clicked;
+    };
+    ASSERT_TRUE(press("MainMenuPanel", "PlayButton"));
+    ASSERT_TRUE(press("ModeSelectPanel", "PlayButton"));
+    GameObject* levelButton = nullptr;
+    if (GameObject* panel = GameObject::Find("LevelSelectPanel")) {
+        for (Transform* t : panel->transform()->GetComponentsInChildren<Transform>()) {
+            if (t->gameObject()->name() == "Level3") levelButton = t->gameObject();
+        }
+    }
+    ASSERT_NE(levelButton, nullptr);
+    ASSERT_TRUE(EventSystem::current()->ClickObject(levelButton));
     EXPECT_TRUE(LoadingController::instance()->containerGO->enabled());
     Step();
     ASSERT_EQ(engine.activeSceneIndex(), static_cast<int>(Scenes::Gameplay));

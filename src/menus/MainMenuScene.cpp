@@ -1,0 +1,570 @@
+#include "menus/MainMenuScene.h"
+
+#include "audio/ButtonSound.h"
+#include "audio/GameAudio.h"
+#include "core/ApplicationController.h"
+#include "core/DataController.h"
+#include "core/LoadingController.h"
+#include "core/SceneMngmtController.h"
+#include "core/SetModeLevel.h"
+#include "core/UiBuild.h"
+#include "menus/CanvasFit.h"
+#include "menus/ExitController.h"
+#include "menus/InventoryController.h"
+#include "menus/LevelMenuController.h"
+#include "menus/MainMenuController.h"
+#include "menus/MenuArt.h"
+#include "menus/MenuController.h"
+#include "menus/MenuWidgets.h"
+#include "menus/ModeSelectController.h"
+#include "menus/ModeSelectTransition.h"
+#include "menus/OnPointerClickEvent.h"
+#include "menus/RateUsController.h"
+#include "menus/SettingsController.h"
+#include "menus/SharedMenuController.h"
+#include "menus/ShopController.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/UI.h"
+
+namespace fps {
+
+namespace {
+
+using namespace menu_ui;
+namespace art = menu_art;
+
+/// Canvas units of the shared header at the top of the screen.
+constexpr float kHeaderHeight = 112;
+/// Height of every touch control: 48 dp and more on the phones we aim at.
+constexpr float kTouch = 96;
+constexpr int kPanelOrderBase = 10;
+constexpr int kHeaderOrder = 50;
+constexpr Color kDialogShade{0.02f, 0.03f, 0.04f, 0.94f};
+constexpr Color kTrack{0.1f, 0.12f, 0.14f, 1};
+constexpr Color kDarkText{0.12f, 0.09f, 0.02f, 1};
+
+struct Panel {
+    Canvas* canvas;
+    RectTransform* body;
+};
+
+template <class T>
+void Bind(Button* button, T* target, void (T::*method)()) {
+    Ref<T> ref(target);
+    OnClick(button, [ref, method] {
+        if (T* t = ref.get()) (t->*method)();
+    });
+}
+
+Text* TitleOf(Button* button) {
+    Transform* t = button->transform()->Find("Title");
+    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
+
+/// Dark caption for a button on a light (gold) face.
+void DarkTitle(Button* button) {
+    if (Text* t = TitleOf(button)) {
+        t->color = kDarkText;
+        t->outline = false;
+    }
+}
+
+Panel MakeMenuPanel(const std::string& name, int index, Color backdrop = art::kBackdrop) {
+    Canvas* canvas = MakeScreenCanvas(name, kPanelOrderBase + index, false);
+    canvas->gameObject()->AddComponent<CanvasFit>();
+    MakeImage(canvas, "Backdrop", Inset(0, 0, 0, 0), backdrop);
+    RectTransform* body = MakeRect(canvas, "Body", Inset(32, 20, 32, kHeaderHeight + 12));
+    return {canvas, body};
+}
+
+void MakeTitle(RectTransform* body, const std::string& text) {
+    MakeText(body, "Title", At({0, 1}, {}, {640, 48}), text, 36, TextAnchor::MiddleLeft, Color::white, true);
+}
+
+Button* MakeBack(RectTransform* body, MainMenuController* main, const Place& place) {
+    Button* back = MakeCard(body, "BackButton", place, "BACK", "", art::kNeutral, 28);
+    Bind(back, main, &MainMenuController::RemoveLastPanelFormStack);
+    return back;
+}
+
+Button* MakeBackBottomLeft(RectTransform* body, MainMenuController* main) {
+    return MakeBack(body, main, At({0, 0}, {}, {220, kTouch}));
+}
+
+/// A dialog box in the middle of a modal panel.
+UIImage* MakeDialog(Canvas* canvas, const std::string& question, const std::string& detail) {
+    UIImage* box = MakeImage(canvas, "Dialog", At({0.5f, 0.5f}, {0, -20}, {660, 320}), art::kCard);
+    MakeText(box, "Question", At({0.5f, 1}, {0, -36}, {620, 60}), question, 36, TextAnchor::MiddleCenter,
+             Color::white, true);
+    Text* d = MakeText(box, "Detail", At({0.5f, 1}, {0, -100}, {620, 44}), detail, 20, TextAnchor::MiddleCenter,
+                       art::kMuted);
+    d->outline = false;
+    return box;
+}
+
+/// A bar that shows a 0..100 stat: a slider the player cannot drag.
+Slider* MakeStatBar(RectTransform* body, const std::string& name, const Place& place) {
+    UIImage* track = MakeImage(body, name, place, kTrack);
+    RectTransform* area = MakeRect(track, "Fill Area", Inset(0, 0, 0, 0));
+    UIImage* fill = MakeImage(area, "Fill", Inset(0, 0, 0, 0), art::kGold);
+    auto* bar = track->gameObject()->AddComponent<Slider>();
+    bar->fillRect = fill->rectTransform();
+    bar->setMinValue(0);
+    bar->setMaxValue(100);
+    bar->setWholeNumbers(true);
+    bar->interactable = false;
+    bar->colors.disabledColor = Color::white;  // a read-only bar, not a dimmed one
+    return bar;
+}
+
+/// A horizontal scroll view filling the body's width from `top` down, with
+/// content `contentWidth` units wide and a scrollbar under it.
+ScrollRect* MakeHorizontalScroll(RectTransform* body, const std::string& name, float top, float height,
+                                 float contentWidth, RectTransform*& content, Scrollbar*& bar) {
+    UIImage* view = MakeImage(body, name, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {0, height}}, Color{1, 1, 1, 0.03f});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    content = MakeRect(view, "Content", {{0, 0}, {0, 1}, {0, 0.5f}, {}, {contentWidth, 0}});
+    scroll->content = content;
+    scroll->horizontal = true;
+    scroll->vertical = false;
+
+    UIImage* track =
+        MakeImage(body, name + "bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(top + height + 12)}, {0, 32}}, kTrack);
+    RectTransform* slide = MakeRect(track, "Sliding Area", Inset(0, 0, 0, 0));
+    UIImage* handle = MakeImage(slide, "Handle", Inset(0, 0, 0, 0), art::kMuted);
+    bar = track->gameObject()->AddComponent<Scrollbar>();
+    bar->handleRect = handle->rectTransform();
+    bar->setTargetGraphic(handle);
+    scroll->setHorizontalScrollbar(bar);
+    return scroll;
+}
+
+// ---------------------------------------------------------------- header
+
+SharedMenuController* BuildHeader() {
+    Canvas* header = MakeScreenCanvas("Header", kHeaderOrder, true);
+    header->gameObject()->AddComponent<CanvasFit>();
+    auto* shared = header->gameObject()->AddComponent<SharedMenuController>();
+    UIImage* strip = MakeImage(header, "Strip", {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, kHeaderHeight}}, art::kHeader);
+    MakeText(strip, "Title", At({0, 0.5f}, {32, 0}, {420, 60}), "FRONTLINE", 36, TextAnchor::MiddleLeft, art::kGold,
+             true);
+
+    UIImage* badge = MakeImage(strip, "CoinBadge", At({1, 0.5f}, {-196, 0}, {240, kTouch}), art::kCard);
+    MakeImage(badge, "CoinIcon", At({0, 0.5f}, {12, 0}, {40, 40}), Color::white, art::Coin())->raycastTarget = false;
+    shared->_CoinText = MakeText(badge, "CoinText", Inset(60, 0, 16, 0), "0", 30, TextAnchor::MiddleRight,
+                                 Color::white, true);
+    auto* badgeClick = badge->gameObject()->AddComponent<OnPointerClickEvent>();
+    Ref<SharedMenuController> ref(shared);
+    badgeClick->OnClickEvent.Subscribe(badgeClick, [ref] {
+        if (ref) ref->ShopBtnClick();
+    });
+    badge->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+
+    Button* shop = MakeCard(strip, "ShopButton", At({1, 0.5f}, {-24, 0}, {156, kTouch}), "SHOP", "", art::kGold, 28);
+    DarkTitle(shop);
+    Bind(shop, shared, &SharedMenuController::ShopBtnClick);
+    return shared;
+}
+
+// ---------------------------------------------------------------- panels
+
+Canvas* BuildMainPanel(MenuController* menu) {
+    Panel p = MakeMenuPanel("MainMenuPanel", MainMenuController::kMainPanel);
+    RectTransform* body = p.body;
+
+    Button* play = MakeCard(body, "PlayButton", At({0.5f, 1}, {-324, 0}, {440, 250}), "PLAY",
+                            "Choose a mode and a level", art::kGo, 60);
+    Bind(play, menu, &MenuController::PlayBtnClick);
+    Button* inventory = MakeCard(body, "InventoryButton", At({0.5f, 1}, {70, 0}, {300, 250}), "ARMORY",
+                                 "Pick and buy weapons", art::kNeutral, 34);
+    Bind(inventory, menu, &MenuController::InventoryBtnClick);
+    Button* shop = MakeCard(body, "ShopButton", At({0.5f, 1}, {394, 0}, {300, 250}), "SHOP", "Earn coin packs",
+                            art::kNeutral, 34);
+    Bind(shop, menu, &MenuController::ShopBtnClick);
+
+    Button* settings = MakeCard(body, "SettingsButton", At({0.5f, 1}, {-394, -266}, {300, 150}), "SETTINGS",
+                                "Sound and look speed", art::kCardAccent, 28);
+    Bind(settings, menu, &MenuController::SettingBtnClick);
+
+    Button* unlock = MakeCard(body, "UnlockAllButton", At({0.5f, 1}, {-35, -266}, {370, 150}), "UNLOCK ALL",
+                              "Every level and weapon", art::kCardAccent, 28);
+    Bind(unlock, menu, &MenuController::BuyAllGame);
+    menu->UnlockAllGame = unlock->gameObject();
+    menu->UnlockAllGameAd = MakeText(unlock, "Counter", At({1, 0.5f}, {-16, 0}, {110, 40}), "0 / 0", 26,
+                                     TextAnchor::MiddleRight, art::kGold, true);
+
+    Button* removeAds = MakeCard(body, "RemoveAdsButton", At({0.5f, 1}, {359, -266}, {370, 150}), "REMOVE ADS",
+                                 "No more ad breaks", art::kCardAccent, 28);
+    Bind(removeAds, menu, &MenuController::RemoveAds);
+    menu->RemoveAdBtn = removeAds->gameObject();
+    menu->RemoveAdAd = MakeText(removeAds, "Counter", At({1, 0.5f}, {-16, 0}, {110, 40}), "0 / 0", 26,
+                                TextAnchor::MiddleRight, art::kGold, true);
+
+    Button* exit = MakeCard(body, "ExitButton", At({0, 0}, {}, {220, kTouch}), "EXIT", "", art::kDanger, 28);
+    Bind(exit, menu, &MenuController::BackBtnClick);
+    return p.canvas;
+}
+
+Canvas* BuildModePanel(MainMenuController* main) {
+    Panel p = MakeMenuPanel("ModeSelectPanel", MainMenuController::kModePanel);
+    auto* modes = p.canvas->gameObject()->AddComponent<ModeSelectController>();
+    auto* transition = p.canvas->gameObject()->AddComponent<ModeSelectTransition>();
+    MakeTitle(p.body, "SELECT MODE");
+
+    const char* names[4] = {"CAMPAIGN", "SNIPER", "ZOMBIE", "SURVIVAL"};
+    const float width = 268, height = 310, gap = 24;
+    for (int m = 0; m < 4; ++m) {
+        float x = (static_cast<float>(m) - 1.5f) * (width + gap);
+        // Pivot in the middle so the highlight grows evenly.
+        Place place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, -64 - height / 2}, {width, height}};
+        UIImage* image = MakeImage(p.body, "Mode" + std::to_string(m), place, Color::white,
+                                   art::ModeArt(static_cast<GameMode>(m)));
+        auto* button = image->gameObject()->AddComponent<Button>();
+        image->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+        UIImage* strip = MakeImage(image, "NameStrip", {{0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 60}},
+                                   Color{0.02f, 0.03f, 0.04f, 0.75f});
+        strip->raycastTarget = false;
+        MakeText(strip, "Name", Inset(0, 0, 0, 0), names[m], 30, TextAnchor::MiddleCenter, Color::white, true);
+        if (static_cast<GameMode>(m) == GameMode::zombie) {
+            MakeImage(image, "Padlock", At({1, 1}, {-12, -12}, {56, 56}), Color::white, art::Padlock())
+                ->raycastTarget = false;
+        }
+        Ref<ModeSelectController> ms(modes);
+        Ref<ModeSelectTransition> tr(transition);
+        OnClick(button, [ms, tr, m] {
+            if (ms) ms->ModeSelectOnBtnClick(m);
+            if (tr) tr->OnButtonClick(m);
+        });
+        modes->ModeImages.emplace_back(image);
+        transition->ModeButtons.emplace_back(button);
+    }
+
+    MakeBackBottomLeft(p.body, main);
+    Button* play = MakeCard(p.body, "PlayButton", At({1, 0}, {}, {280, kTouch}), "PLAY", "", art::kGo, 34);
+    Bind(play, modes, &ModeSelectController::PlayBtnClick);
+    return p.canvas;
+}
+
+Canvas* BuildLevelPanel(MainMenuController* main) {
+    Panel p = MakeMenuPanel("LevelSelectPanel", MainMenuController::kLevelPanel);
+    auto* levels = p.canvas->gameObject()->AddComponent<LevelMenuController>();
+    MakeTitle(p.body, "SELECT LEVEL");
+
+    const float width = 200, height = 256, gap = 24;
+    RectTransform* content = nullptr;
+    Scrollbar* bar = nullptr;
+    float contentWidth = kMenuLevelsPerMode * (width + gap) + gap;
+    levels->scrollRect = MakeHorizontalScroll(p.body, "LevelScroll", 64, 280, contentWidth, content, bar);
+
+    for (int k = 0; k < kMenuLevelsPerMode; ++k) {
+        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {gap + static_cast<float>(k) * (width + gap), 0}, {width, height}};
+        UIImage* face = MakeImage(content, "Level" + std::to_string(k), place, art::kNeutral);
+        auto* button = face->gameObject()->AddComponent<Button>();
+        face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+        RectTransform* label = MakeRect(face, "Label", Inset(0, 0, 0, 0));
+        MakeText(label, "Caption", At({0.5f, 1}, {0, -20}, {180, 36}), "LEVEL", 22, TextAnchor::MiddleCenter,
+                 art::kMuted, true);
+        MakeText(label, "Number", At({0.5f, 0.5f}, {0, -12}, {180, 120}), std::to_string(k + 1), 84,
+                 TextAnchor::MiddleCenter, Color::white, true);
+        GameObject* lock = MakeLockOverlay(face, "Lock", 80);
+        Ref<LevelMenuController> ref(levels);
+        OnClick(button, [ref, k] {
+            if (ref) ref->OnClickSelectLevel(k);
+        });
+        levels->levelButtons.emplace_back(button);
+        levels->lockButtons.emplace_back(lock);
+        levels->lockButtonsText.emplace_back(label->gameObject());
+    }
+
+    MakeBackBottomLeft(p.body, main);
+    Button* play = MakeCard(p.body, "PlayButton", At({1, 0}, {}, {280, kTouch}), "PLAY", "", art::kGo, 34);
+    Bind(play, levels, &LevelMenuController::Play);
+    return p.canvas;
+}
+
+Canvas* BuildInventoryPanel(MainMenuController* main, MenuController* menu, const std::vector<InventoryCard>& cards) {
+    Panel p = MakeMenuPanel("InventoryPanel", MainMenuController::kInventoryPanel);
+    auto* inv = p.canvas->gameObject()->AddComponent<InventoryController>();
+    p.canvas->gameObject()->AddComponent<InventoryHandler>();
+    RectTransform* body = p.body;
+    MakeTitle(body, "ARMORY");
+    MakeBack(body, main, At({1, 1}, {}, {180, kTouch}));
+    Button* unlock = MakeCard(body, "UnlockAllButton", At({1, 1}, {-204, 0}, {260, kTouch}), "UNLOCK ALL", "",
+                              art::kCardAccent, 24);
+    if (Text* t = TitleOf(unlock)) t->alignment = TextAnchor::MiddleLeft;
+    Bind(unlock, menu, &MenuController::BuyAllGame);
+    menu->UnlockAllGameInventoryBtn = unlock->gameObject();
+    menu->UnlockAllGameInventoryAd = MakeText(unlock, "Counter", At({1, 0.5f}, {-12, 0}, {90, 36}), "0 / 0", 22,
+                                              TextAnchor::MiddleRight, art::kGold, true);
+
+    inv->NameofWeapon = MakeText(body, "WeaponName", At({0, 1}, {0, -108}, {460, 48}), "", 34,
+                                 TextAnchor::MiddleLeft, Color::white, true);
+    UIImage* previewArea = MakeImage(body, "PreviewArea", At({0, 1}, {0, -164}, {460, 176}), art::kCard);
+    previewArea->raycastTarget = false;
+
+    struct Stat {
+        const char* name;
+        const char* caption;
+        Ref<Slider> InventoryController::*bar;
+    };
+    const Stat stats[5] = {{"Damage", "DAMAGE", &InventoryController::Damage},
+                           {"Accuracy", "ACCURACY", &InventoryController::Accuracy},
+                           {"Handling", "HANDLING", &InventoryController::Handling},
+                           {"Range", "RANGE", &InventoryController::Range},
+                           {"RateOfFire", "FIRE RATE", &InventoryController::RateOfFire}};
+    for (int s = 0; s < 5; ++s) {
+        float y = -112 - static_cast<float>(s) * 48;
+        Text* caption = MakeText(body, std::string(stats[s].name) + "Label", At({0, 1}, {500, y}, {150, 40}),
+                                 stats[s].caption, 18, TextAnchor::MiddleLeft, art::kMuted, true);
+        caption->outline = false;
+        inv->*(stats[s].bar) =
+            MakeStatBar(body, std::string(stats[s].name) + "Bar", At({0, 1}, {656, y - 10}, {250, 20}));
+    }
+
+    Button* play = MakeCard(body, "PlayButton", At({1, 1}, {0, -108}, {240, kTouch}), "PLAY", "", art::kGo, 36);
+    Bind(play, inv, &InventoryController::Play);
+    inv->PriceText = MakeText(body, "PriceText", At({1, 1}, {0, -216}, {240, 44}), "0", 32, TextAnchor::MiddleRight,
+                              art::kGold, true);
+    MakeImage(inv->PriceText.get(), "CoinIcon", At({0, 0.5f}, {8, 0}, {36, 36}), Color::white, art::Coin())
+        ->raycastTarget = false;
+    Button* buy = MakeCard(body, "BuyButton", At({1, 1}, {0, -268}, {240, kTouch}), "BUY", "", art::kGold, 30);
+    DarkTitle(buy);
+    Bind(buy, inv, &InventoryController::BuyInventoryItem);
+    inv->Buy = buy;
+
+    const float cardWidth = 156, cardHeight = 124, gap = 12;
+    int n = static_cast<int>(cards.size());
+    for (int k = 0; k < n; ++k) {
+        const InventoryCard& data = cards[static_cast<size_t>(k)];
+        std::shared_ptr<Texture2D> picture = MakePreviewTexture(data.preview);
+
+        UIImage* preview = MakeImage(previewArea, "Preview" + std::to_string(k), Inset(20, 16, 20, 16), Color::white,
+                                     picture);
+        preview->preserveAspect = true;
+        preview->raycastTarget = false;
+        preview->gameObject()->SetActive(false);
+        inv->Items.emplace_back(preview->gameObject());
+
+        float x = (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * (cardWidth + gap);
+        UIImage* face = MakeImage(body, "Card" + std::to_string(k), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 0},
+                                                                      {cardWidth, cardHeight}},
+                                  art::kCard);
+        auto* button = face->gameObject()->AddComponent<Button>();
+        face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+        MakeImage(face, "Icon", At({0.5f, 1}, {0, -10}, {136, 51}), Color::white, picture)->preserveAspect = true;
+        MakeText(face, "Name", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-12, 44}}, data.name, 14,
+                 TextAnchor::MiddleCenter, Color::white, true);
+        GameObject* frame = MakeFrame(face, "Selected", 4, art::kGold);
+        frame->SetActive(false);
+        GameObject* lock = MakeLockOverlay(face, "Lock", 40);
+        MakeText(lock->GetComponent<UIImage>(), "Price", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {0, 28}},
+                 std::to_string(data.price), 18, TextAnchor::MiddleCenter, art::kGold, true);
+
+        Ref<InventoryController> ref(inv);
+        OnClick(button, [ref, k] {
+            if (ref) ref->SelectInventoryItem(k);
+        });
+
+        InventoryItem item;
+        item.selectedImage = frame;
+        item.inventoryItemlockButtons = lock;
+        item.nameOfInventory = data.name;
+        item.price = data.price;
+        item.Damage = data.Damage;
+        item.Accuracy = data.Accuracy;
+        item.Handling = data.Handling;
+        item.Range = data.Range;
+        item.RateOfFire = data.RateOfFire;
+        item.unlockByDefault = data.unlockByDefault;
+        item.WeaponIndex = data.weaponIndex;
+        inv->InventoryItems.push_back(item);
+    }
+    return p.canvas;
+}
+
+Canvas* BuildSettingsPanel() {
+    Panel p = MakeMenuPanel("SettingsPanel", MainMenuController::kSettingsPanel);
+    auto* settings = p.canvas->gameObject()->AddComponent<SettingsController>();
+    MakeTitle(p.body, "SETTINGS");
+
+    struct Row {
+        const char* name;
+        const char* caption;
+        float min, max;
+        Ref<Slider> SettingsController::*slider;
+    };
+    const Row rows[3] = {{"Effects", "EFFECTS", 0, 1, &SettingsController::SoundSlider},
+                         {"Music", "MUSIC", 0, 1, &SettingsController::MusicSlider},
+                         {"Sensitivity", "LOOK SPEED", 0.1f, 2.0f, &SettingsController::SensitivitySlider}};
+    const float left = -472;
+    for (int r = 0; r < 3; ++r) {
+        float y = -72 - static_cast<float>(r) * 108;
+        std::string name = rows[r].name;
+        Place caption{{0.5f, 1}, {0.5f, 1}, {0, 1}, {left, y}, {240, kTouch}};
+        MakeText(p.body, name + "Label", caption, rows[r].caption, 26, TextAnchor::MiddleLeft, Color::white, true);
+        Button* down = MakeCard(p.body, name + "DecreaseButton", {{0.5f, 1}, {0.5f, 1}, {0, 1}, {left + 256, y}, {kTouch, kTouch}},
+                                "-", "", art::kNeutral, 40);
+        Slider* slider = MakeTouchSlider(p.body, name + "Slider", {{0.5f, 1}, {0.5f, 1}, {0, 1}, {left + 360, y}, {480, kTouch}},
+                                         rows[r].min, rows[r].max);
+        Button* up = MakeCard(p.body, name + "IncreaseButton", {{0.5f, 1}, {0.5f, 1}, {0, 1}, {left + 856, y}, {kTouch, kTouch}},
+                              "+", "", art::kNeutral, 40);
+        settings->*(rows[r].slider) = slider;
+
+        Ref<SettingsController> ref(settings);
+        Ref<Slider> s(slider);
+        slider->onValueChanged.Subscribe(slider, [ref, s](float) {
+            if (ref && s) ref->SliderValueChange(s.get());
+        });
+        OnClick(down, [ref, s] {
+            if (ref && s) ref->DecreaseValue(s.get());
+        });
+        OnClick(up, [ref, s] {
+            if (ref && s) ref->IncreaseValue(s.get());
+        });
+    }
+
+    Button* reset = MakeCard(p.body, "ResetButton", At({0, 0}, {}, {220, kTouch}), "RESET", "", art::kNeutral, 28);
+    Bind(reset, settings, &SettingsController::Reset);
+    Button* save = MakeCard(p.body, "SaveButton", At({1, 0}, {}, {220, kTouch}), "SAVE", "", art::kGo, 30);
+    Bind(save, settings, &SettingsController::Save);
+    return p.canvas;
+}
+
+Canvas* BuildExitPanel() {
+    Panel p = MakeMenuPanel("ExitPanel", MainMenuController::kExitPanel, kDialogShade);
+    auto* exit = p.canvas->gameObject()->AddComponent<ExitController>();
+    UIImage* box = MakeDialog(p.canvas, "LEAVE THE GAME?", "Your progress is saved.");
+    Button* no = MakeCard(box, "NoButton", At({0, 0}, {32, 32}, {270, kTouch}), "NO", "", art::kNeutral, 32);
+    Bind(no, exit, &ExitController::No);
+    Button* yes = MakeCard(box, "YesButton", At({1, 0}, {-32, 32}, {270, kTouch}), "YES", "", art::kDanger, 32);
+    Bind(yes, exit, &ExitController::Yes);
+    return p.canvas;
+}
+
+Canvas* BuildShopPanel(MainMenuController* main, const MainMenuSceneOptions& options) {
+    Panel p = MakeMenuPanel("ShopPanel", MainMenuController::kShopPanel);
+    auto* shop = p.canvas->gameObject()->AddComponent<ShopController>();
+    shop->maxGold1Ad = options.maxGoldAd[0];
+    shop->maxGold2Ad = options.maxGoldAd[1];
+    shop->maxGold3Ad = options.maxGoldAd[2];
+    shop->maxGold4Ad = options.maxGoldAd[3];
+    MakeTitle(p.body, "SHOP");
+
+    const float width = 300, height = 280, gap = 24;
+    RectTransform* content = nullptr;
+    Scrollbar* bar = nullptr;
+    MakeHorizontalScroll(p.body, "PackScroll", 64, 300, 4 * (width + gap) + gap, content, bar);
+    shop->_Shopslider = bar;
+
+    Ref<Text> ShopController::*labels[4] = {&ShopController::Gold1Ad, &ShopController::Gold2Ad,
+                                            &ShopController::Gold3Ad, &ShopController::Gold4Ad};
+    void (ShopController::*buys[4])() = {&ShopController::BuyCash1, &ShopController::BuyCash2,
+                                         &ShopController::BuyCash3, &ShopController::BuyCash4};
+    for (int k = 0; k < 4; ++k) {
+        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {gap + static_cast<float>(k) * (width + gap), 0}, {width, height}};
+        UIImage* face = MakeImage(content, "Pack" + std::to_string(k + 1), place, art::kCard);
+        auto* button = face->gameObject()->AddComponent<Button>();
+        face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+        MakeImage(face, "CoinIcon", At({0.5f, 1}, {0, -20}, {72, 72}), Color::white, art::Coin())->raycastTarget =
+            false;
+        MakeText(face, "Amount", At({0.5f, 1}, {0, -100}, {280, 52}), std::to_string(ShopController::kPackCoins[k]),
+                 44, TextAnchor::MiddleCenter, art::kGold, true);
+        MakeText(face, "Coins", At({0.5f, 1}, {0, -150}, {280, 30}), "COINS", 20, TextAnchor::MiddleCenter,
+                 art::kMuted, true)
+            ->outline = false;
+        shop->*(labels[k]) = MakeText(face, "Counter", At({0.5f, 0}, {0, 52}, {220, 40}), "0 / 0", 28,
+                                      TextAnchor::MiddleCenter, Color::white, true);
+        MakeText(face, "Hint", At({0.5f, 0}, {0, 16}, {280, 30}), "WATCH VIDEOS TO EARN", 16,
+                 TextAnchor::MiddleCenter, art::kMuted)
+            ->outline = false;
+        Bind(button, shop, buys[k]);
+    }
+    MakeBackBottomLeft(p.body, main);
+    return p.canvas;
+}
+
+Canvas* BuildRateUsPanel() {
+    Panel p = MakeMenuPanel("RateUsPanel", MainMenuController::kUnusedPanel, kDialogShade);
+    auto* rate = p.canvas->gameObject()->AddComponent<RateUsController>();
+    RectTransform* overlay = MakeRect(p.canvas, "RateUs", Inset(0, 0, 0, 0));
+    auto* group = overlay->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    rate->containerGO = group;
+    UIImage* box = MakeImage(overlay, "Dialog", At({0.5f, 0.5f}, {0, -20}, {660, 320}), art::kCard);
+    MakeText(box, "Question", At({0.5f, 1}, {0, -36}, {620, 60}), "ENJOYING FRONTLINE?", 36, TextAnchor::MiddleCenter,
+             Color::white, true);
+    MakeText(box, "Detail", At({0.5f, 1}, {0, -100}, {620, 44}), "A rating helps other players find us.", 20,
+             TextAnchor::MiddleCenter, art::kMuted)
+        ->outline = false;
+    Button* later = MakeCard(box, "LaterButton", At({0, 0}, {32, 32}, {270, kTouch}), "LATER", "", art::kNeutral, 30);
+    Bind(later, rate, &RateUsController::hide);
+    Button* rateButton = MakeCard(box, "RateButton", At({1, 0}, {-32, 32}, {270, kTouch}), "RATE", "", art::kGo, 30);
+    Bind(rateButton, rate, &RateUsController::hide);
+    return p.canvas;
+}
+
+Canvas* BuildNotEnoughCoinsPanel(MainMenuController* main, MenuController* menu) {
+    Panel p = MakeMenuPanel("NotEnoughCoinsPanel", MainMenuController::kNotEnoughCoinsPanel, kDialogShade);
+    UIImage* box = MakeDialog(p.canvas, "NOT ENOUGH COINS", "Win matches or visit the shop to earn more.");
+    Button* ok = MakeCard(box, "OkButton", At({0, 0}, {32, 32}, {270, kTouch}), "OK", "", art::kNeutral, 32);
+    Bind(ok, main, &MainMenuController::RemoveLastPanelFormStack);
+    Button* shop = MakeCard(box, "ShopButton", At({1, 0}, {-32, 32}, {270, kTouch}), "GET COINS", "", art::kGold, 30);
+    DarkTitle(shop);
+    Bind(shop, menu, &MenuController::ShopBtnClick);
+    return p.canvas;
+}
+
+}  // namespace
+
+std::vector<InventoryCard> ResolveMenuCards(const MainMenuSceneOptions& options) {
+    if (!options.cards.empty()) return options.cards;
+    std::filesystem::path file = options.cardsFile.empty() ? DefaultInventoryCardsPath() : options.cardsFile;
+    InventoryCardsResult loaded = LoadInventoryCards(file);
+    if (loaded.ok()) return loaded.cards;
+    for (const std::string& e : loaded.errors) Debug::LogError(e);
+    Debug::LogError("The weapon cards could not be loaded; the armory offers the pistol only");
+    return {FallbackInventoryCard()};
+}
+
+void BuildMainMenuScene(const MainMenuSceneOptions& options) {
+    AddGameState();
+    if (options.selection) {
+        GameObject::Create("SetModeLevel")->AddComponent<SetModeLevel>(options.selection->mode, options.selection->level);
+    }
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    AddMenuSound();
+
+    GameObject* controllers = GameObject::Create("MenuControllers");
+    auto* main = controllers->AddComponent<MainMenuController>();
+    main->DontDestroyTemplate = Prefab{"SceneManager", [](GameObject& root) {
+                                           root.AddComponent<SceneMngmtController>();
+                                       }};
+    auto* menu = controllers->AddComponent<MenuController>();
+    menu->maxUnlockAllGameAd = options.maxUnlockAllGameAd;
+    menu->maxRemoveAd = options.maxRemoveAd;
+
+    std::vector<InventoryCard> cards = ResolveMenuCards(options);
+    main->panels.resize(MainMenuController::kPanelCount);
+    main->panels[MainMenuController::kMainPanel] = BuildMainPanel(menu);
+    main->panels[MainMenuController::kModePanel] = BuildModePanel(main);
+    main->panels[MainMenuController::kLevelPanel] = BuildLevelPanel(main);
+    main->panels[MainMenuController::kInventoryPanel] = BuildInventoryPanel(main, menu, cards);
+    main->panels[MainMenuController::kSettingsPanel] = BuildSettingsPanel();
+    main->panels[MainMenuController::kExitPanel] = BuildExitPanel();
+    main->panels[MainMenuController::kShopPanel] = BuildShopPanel(main, options);
+    main->panels[MainMenuController::kUnusedPanel] = BuildRateUsPanel();
+    main->panels[MainMenuController::kNotEnoughCoinsPanel] = BuildNotEnoughCoinsPanel(main, menu);
+
+    SharedMenuController* shared = BuildHeader();
+    shared->containerGO = main->panels[MainMenuController::kShopPanel];
+
+    AddLoadingScreen();
+}
+
+void BuildMainMenuScene(const MenuSceneOptions& options) {
+    MainMenuSceneOptions o;
+    o.selection = options.selection;
+    BuildMainMenuScene(o);
+}
+
+}  // namespace fps
