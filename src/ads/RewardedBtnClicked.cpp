@@ -1,0 +1,9 @@
+#include "ads/RewardedBtnClicked.h"
+
+#include "ads/InAppHandler.h"
+
+namespace fps {
+
+void RewardedBtnClicked::OnPointerClick(PointerEventData&) { InAppHandler::RequestRewarded(Triggers); }
+
+}  // namespace fps
