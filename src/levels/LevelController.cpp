@@ -1,8 +1,10 @@
 #include "levels/LevelController.h"
 
 #include "core/DataController.h"
+#include "core/GameTypes.h"
 #include "levels/InGameController.h"
 #include "levels/PlayerPlacement.h"
+#include "player/FPSPlayer.h"
 
 namespace fps {
 
@@ -13,6 +15,11 @@ void LevelController::Start() {
 
 void LevelController::SetPlayerPosition() {
     PlacePlayerAtStart(DataController::lastSelectedGameMode(), playerTransform, PlayerBody, PlayerCamera);
+    // compaign and zombie: the player's look applies from the start point's rotation.
+    const auto mode = static_cast<GameMode>(DataController::lastSelectedGameMode());
+    if ((mode == GameMode::compaign || mode == GameMode::zombie) && playerTransform) {
+        FPSPlayer::SetLookReference(playerTransform->rotation());
+    }
 }
 
 void LevelController::SetLevel() {
