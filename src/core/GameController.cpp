@@ -23,6 +23,8 @@ void GameController::Start() {
     _gameOverController = GameOverController::instance();
     _gameWinController = GameWinController::instance();
     _loadingController = LoadingController::instance();
+    // The player's camera for the saved mode (installed by the player's side).
+    if (setUpPlayerCamera) setUpPlayerCamera(DataController::lastSelectedGameMode());
 }
 
 void GameController::GameStarting(float time) {

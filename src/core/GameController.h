@@ -15,6 +15,8 @@
 /// The Gameplay scene must hold a GameOverController, a GameWinController and
 /// a LoadingController; they are taken on the first frame.
 
+#include <functional>
+
 #include "core/GameStatus.h"
 #include "platform/engine/Scene.h"
 
@@ -78,6 +80,14 @@ public:
     void Next();
 
     static inline InstanceSlot<GameController> _instance;
+
+    // ---- The player's camera set-up (installed by the player's side) ----
+    /// Run at the end of the first frame's set-up with the saved mode:
+    /// campaign first person, sniper and survival third person (survival
+    /// also presses the zoom button once), zombie untouched. Core does not
+    /// know the player, so the player's side installs it; unset, nothing
+    /// happens.
+    static inline std::function<void(int gameMode)> setUpPlayerCamera;
 
 protected:
     void Awake() override;
