@@ -4,8 +4,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "GameOptions.h"
+#include "StoreCheckpoints.h"
+#include "WindowGame.h"
 #include "core/GameTypes.h"
 #include "levels/GameScenes.h"
 #include "levels/ScriptedMatch.h"
@@ -16,29 +20,14 @@
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    bool offline = false;
-    int frames = -1;
-    int mode = 1;
-    int level = 3;
-    std::string dataDir;
-    unsigned seed = 1;
-};
-
-// Folds the store's log into its file at each scene load, where a short
-// stall goes unnoticed, so no checkpoint ever lands on a gameplay frame.
-class StoreCheckpoints final : public fps::EngineSystem {
-public:
-    void OnSceneLoaded(int) override { fps::PlayerPrefs::Checkpoint(); }
-};
+using fps::GameOptions;
 
 // Plays through the splash, the menu and one scripted match on a fixed clock,
 // printing each transition.
-int RunHeadless(const Options& opt) {
+int RunHeadless(const GameOptions& opt) {
     fps::ManualClock clock;
     fps::Engine engine(&clock);
-    engine.Service<StoreCheckpoints>();
+    engine.Service<fps::StoreCheckpoints>();
     if (opt.frames >= 0) {
         // Just the game's own flow from the splash scene, for a set number of frames.
         auto levels = fps::RegisterGameScenes(engine);
@@ -66,7 +55,7 @@ int RunHeadless(const Options& opt) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Frontline: a first-person shooter"};
-    Options opt;
+    GameOptions opt;
     app.add_flag("--headless", opt.headless, "Run without a window (tests, servers, demos)");
     app.add_option("--frames", opt.frames, "Headless: run the game's own flow for N frames instead of the scripted match")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir,
@@ -76,6 +65,18 @@ int main(int argc, char** argv) {
     app.add_option("--mode", opt.mode, "Mode of the headless match: 0 campaign, 1 sniper, 2 zombie, 3 survival")
         ->check(CLI::Range(0, 3));
     app.add_option("--level", opt.level, "Level of the headless match, 0..9")->check(CLI::Range(0, 9));
+    app.add_option("--width", opt.width, "Window width in points")->check(CLI::Range(320, 16384));
+    app.add_option("--height", opt.height, "Window height in points")->check(CLI::Range(200, 16384));
+    app.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter toggles)");
+    app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
+    app.add_option("--frame-cap", opt.frameCap, "Frames per second to aim for (default: the saved setting, 60)")
+        ->check(CLI::Range(10, 1000));
+    app.add_flag("--mute", opt.mute, "No sound");
+    app.add_option("--autostart-mode", opt.autostartMode,
+                   "Window: start a match of this mode (0..3) right after the splash")
+        ->check(CLI::Range(0, 3));
+    app.add_option("--autostart-level", opt.autostartLevel, "Window: the level of that match, 0..9")
+        ->check(CLI::Range(0, 9));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -83,6 +84,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
+    }
+
+    // No X or Wayland display (a terminal, CI): play headless rather than let
+    // SDL take over the console, unless a video driver is asked for by name.
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!opt.headless && !(set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER"))) {
+        std::printf("No display; playing headless.\n");
+        opt.headless = true;
     }
 
     fps::Random::InitState(static_cast<int>(opt.seed));
@@ -95,10 +107,19 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!opt.headless) {
-        std::printf("No window backend in this build yet; running headless.\n");
+    int rc = 0;
+    if (opt.headless) {
+        rc = RunHeadless(opt);
+    } else {
+        std::string why;
+        rc = fps::RunWindowed(opt, {}, &why);
+        if (rc == fps::kExitNoWindow) {
+            std::printf("No window (%s); playing headless.\n", why.c_str());
+            // The demo keeps to a throwaway store, as a headless run does.
+            if (opt.dataDir.empty()) fps::PlayerPrefs::Install(nullptr);
+            rc = RunHeadless(opt);
+        }
     }
-    int rc = RunHeadless(opt);
     fps::Application::NotifyQuitting();
     return rc;
 }

@@ -492,8 +492,14 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(Window& window, std::string* 
     return r;
 }
 
-int GlesRenderer::DrawableWidth() const { return window_.drawableWidth(); }
-int GlesRenderer::DrawableHeight() const { return window_.drawableHeight(); }
+int GlesRenderer::DrawableWidth() const { return outputFbo_ ? outputWidth_ : window_.drawableWidth(); }
+int GlesRenderer::DrawableHeight() const { return outputFbo_ ? outputHeight_ : window_.drawableHeight(); }
+
+void GlesRenderer::SetOutput(unsigned framebuffer, int width, int height) {
+    outputFbo_ = width > 0 && height > 0 ? framebuffer : 0;
+    outputWidth_ = outputFbo_ ? width : 0;
+    outputHeight_ = outputFbo_ ? height : 0;
+}
 unsigned GlesRenderer::firstGlError() const { return impl_->firstError; }
 
 void GlesRenderer::Finish() {
@@ -559,6 +565,7 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
         ++draws;
     };
 
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -581,7 +588,7 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
         glUniformMatrix4fv(g.depthLightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
         for (const PlannedBatch& b : sh.batches) drawBatch(b);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     }
 
     Vector3 toSun = -env.sun.direction.normalized();
@@ -713,7 +720,7 @@ bool GlesRenderer::ReadPixels(Image& out) {
     if (w <= 0 || h <= 0) return false;
     window_.MakeCurrent();
     std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     if (!impl_->CheckErrors()) return false;

@@ -33,6 +33,11 @@ public:
     void Finish();
     /// The first GL error seen since creation, 0 if none (also logged once).
     unsigned firstGlError() const;
+    /// Draws into an offscreen framebuffer of width x height pixels (not
+    /// owned) instead of the window; framebuffer 0 goes back to the window.
+    /// DrawableWidth/Height and ReadPixels follow the output.
+    void SetOutput(unsigned framebuffer, int width, int height);
+    unsigned outputFramebuffer() const { return outputFbo_; }
 
 protected:
     bool UploadMesh(uint32_t slot, const MeshData& mesh) override;
@@ -44,6 +49,8 @@ private:
     explicit GlesRenderer(Window& window);
     Window& window_;
     std::unique_ptr<Impl> impl_;
+    unsigned outputFbo_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;
 };
 
 }  // namespace fps

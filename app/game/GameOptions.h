@@ -1,0 +1,38 @@
+#pragma once
+// What the command line asks of the game (see main.cpp for the options).
+
+#include <string>
+
+namespace fps {
+
+struct GameOptions {
+    bool headless = false;
+    bool offline = false;
+    /// Headless: run the game's own flow for this many frames (-1: the scripted match).
+    int frames = -1;
+    /// Headless scripted match.
+    int mode = 1;
+    int level = 3;
+    std::string dataDir;
+    unsigned seed = 1;
+
+    // ---- Window ----
+    /// Window size in points.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// Never shown (tests): everything renders as usual.
+    bool hidden = false;
+    /// Override of the saved vsync setting when set.
+    bool noVsync = false;
+    /// Frames per second to aim for; 0 keeps the saved frame cap.
+    int frameCap = 0;
+    bool mute = false;
+    /// Start this match straight after the splash instead of waiting in the menu (-1: off).
+    int autostartMode = -1;
+    int autostartLevel = 0;
+    /// Seconds the splash stays (-1: the scene's own).
+    int splashSeconds = -1;
+};
+
+}  // namespace fps

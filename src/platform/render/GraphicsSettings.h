@@ -1,0 +1,45 @@
+#pragma once
+/// The player's graphics settings, kept in the saved-progress store under
+/// the platform's own keys (never the game's):
+///
+///   gfx.frameCap     int    30 or 60 frames per second (default 60)
+///   gfx.renderScale  float  0.5..1, share of the screen resolution the 3D
+///                           view is drawn at, then scaled up (default 1)
+///   gfx.quality      int    0 low, 1 medium, 2 high (default 2)
+///   gfx.vsync        int    0 or 1 (default 1)
+///
+/// Out-of-range values read back clamped (a frame cap other than 30 reads 60).
+
+namespace fps {
+
+enum class GraphicsQuality { Low = 0, Medium = 1, High = 2 };
+
+struct GraphicsSettings {
+    static constexpr const char* kFrameCapKey = "gfx.frameCap";
+    static constexpr const char* kRenderScaleKey = "gfx.renderScale";
+    static constexpr const char* kQualityKey = "gfx.quality";
+    static constexpr const char* kVsyncKey = "gfx.vsync";
+
+    /// Frames per second, 30 or 60.
+    int frameCap = 60;
+    /// 0.5..1.
+    float renderScale = 1.0f;
+    GraphicsQuality quality = GraphicsQuality::High;
+    bool vsync = true;
+
+    /// Reads the store (missing keys keep the defaults).
+    static GraphicsSettings Load();
+    /// Writes every key (values clamped first).
+    void Save() const;
+    /// The same settings with every value in its range.
+    GraphicsSettings Clamped() const;
+
+    /// Shadow map from the sun at this quality: off on Low.
+    bool shadows() const { return quality != GraphicsQuality::Low; }
+    /// Largest shadow map, texels: 512 on Medium, 1024 on High.
+    int shadowResolution() const { return quality == GraphicsQuality::High ? 1024 : 512; }
+    /// Multiplier of particle emission and caps: 0.35, 0.65, 1.
+    float particleScale() const;
+};
+
+}  // namespace fps

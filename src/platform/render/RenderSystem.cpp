@@ -1,0 +1,232 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <chrono>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CharacterModel.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PartModel.h"
+#include "platform/render/RenderEnvironment.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Screen.h"
+
+namespace fps {
+
+namespace {
+
+// Distinct materials beyond this usually mean a material is rebuilt with a
+// new value every frame instead of using the tint; worth one warning.
+constexpr size_t kManyMaterials = 512;
+
+void Mix(size_t& h, float f) {
+    size_t v = f == 0.0f ? 0 : std::bit_cast<uint32_t>(f);
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+
+bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+using Ms = std::chrono::duration<double, std::milli>;
+
+}  // namespace
+
+bool RenderSystem::MaterialKey::operator==(const MaterialKey& o) const {
+    const Material& x = m;
+    const Material& y = o.m;
+    return SameColor(x.color, y.color) && x.pattern == y.pattern && x.patternScale == y.patternScale &&
+           x.patternContrast == y.patternContrast && SameColor(x.emissive, y.emissive) &&
+           x.receiveShadows == y.receiveShadows;
+}
+
+size_t RenderSystem::MaterialKeyHash::operator()(const MaterialKey& k) const {
+    const Material& m = k.m;
+    size_t h = static_cast<size_t>(m.pattern) * 31 + (m.receiveShadows ? 1 : 0);
+    for (float f : {m.color.r, m.color.g, m.color.b, m.color.a, m.patternScale, m.patternContrast, m.emissive.r,
+                    m.emissive.g, m.emissive.b, m.emissive.a})
+        Mix(h, f);
+    return h;
+}
+
+RenderSystem::RenderSystem()
+    : headless_(std::make_unique<HeadlessRenderer>(Screen::width(), Screen::height())), renderer_(headless_.get()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Current() {
+    Engine* e = Engine::Current();
+    assert(e && "render components need an engine");
+    return e->Service<RenderSystem>();
+}
+
+RenderSystem* RenderSystem::Find() {
+    Engine* e = Engine::Current();
+    return e ? e->FindService<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::SetRenderer(Renderer* renderer) {
+    Renderer* next = renderer ? renderer : headless_.get();
+    if (next == renderer_) return;
+    renderer_ = next;
+    meshes_.clear();
+    materials_.clear();
+    modelMaterial_ = {};
+    ++generation_;
+}
+
+Renderer& RenderSystem::renderer() { return *renderer_; }
+
+bool RenderSystem::headless() const { return renderer_ == headless_.get(); }
+
+void RenderSystem::SetSettings(const GraphicsSettings& settings) {
+    settings_ = settings.Clamped();
+    const float scale = settings_.particleScale();
+    for (ParticleSystem* p : particleSystems_) p->SetQualityScale(scale);
+}
+
+MeshId RenderSystem::MeshFor(const MeshDesc& desc) {
+    auto it = meshes_.find(desc);
+    if (it != meshes_.end()) return it->second;
+    MeshId id = renderer_->CreateMesh(desc.Build());
+    meshes_.emplace(desc, id);
+    return id;
+}
+
+MaterialId RenderSystem::MaterialFor(const Material& material) {
+    MaterialKey key{material};
+    auto it = materials_.find(key);
+    if (it != materials_.end()) return it->second;
+    MaterialId id = renderer_->CreateMaterial(material);
+    materials_.emplace(key, id);
+    if (materials_.size() > kManyMaterials && !warnedMaterials_) {
+        warnedMaterials_ = true;
+        Debug::LogWarning("RenderSystem: more than 512 distinct materials; vary MeshRenderer::tint instead of the "
+                          "material for per-object colours");
+    }
+    return id;
+}
+
+MaterialId RenderSystem::ModelMaterial() {
+    if (!modelMaterial_) modelMaterial_ = MaterialFor(Material{});
+    return modelMaterial_;
+}
+
+void RenderSystem::GatherEnvironment(Environment& env) const {
+    env = Environment{};
+    for (RenderEnvironment* e : environments_) {
+        env.ambient = e->ambient;
+        env.fog = e->fog;
+        env.sky = e->sky;
+        env.shadows.distance = e->shadowDistance;
+        break;
+    }
+    for (Light* l : lights_) {
+        env.sun.direction = l->transform()->forward();
+        env.sun.color = l->color;
+        env.sun.intensity = std::max(0.0f, l->intensity);
+        env.shadows.enabled = l->shadows != LightShadows::None;
+        env.shadows.strength = l->shadowStrength;
+        break;
+    }
+    if (!settings_.shadows()) env.shadows.enabled = false;
+    env.shadows.resolution = std::min(env.shadows.resolution, settings_.shadowResolution());
+}
+
+void RenderSystem::Gather(FrameDesc& f) {
+    f.Clear();
+    GatherEnvironment(f.environment);
+
+    for (Camera* c : cameras_) f.cameras.push_back(c->ToRenderCamera());
+    if (f.cameras.empty()) {
+        // Nothing is seen: clear, and spend nothing on the scene (not even its shadow map).
+        RenderCamera blank;
+        blank.clearFlags = ClearFlags::SolidColor;
+        blank.backgroundColor = {0, 0, 0, 1};
+        blank.cullingMask = 0;
+        f.cameras.push_back(blank);
+        return;
+    }
+
+    for (MeshRenderer* r : meshRenderers_) {
+        MeshFilter* filter = r->GetComponent<MeshFilter>();
+        if (!filter) continue;
+        DrawItem item;
+        item.mesh = MeshFor(filter->mesh);
+        item.material = MaterialFor(r->material);
+        item.model = r->localToWorldMatrix();
+        item.tint = r->tint;
+        item.layer = r->gameObject()->layer();
+        item.castShadows = r->castShadows;
+        f.items.push_back(item);
+    }
+    if (!characters_.empty() || !partModels_.empty()) {
+        MaterialId model = ModelMaterial();
+        for (CharacterModel* m : characters_) m->AppendDrawItems(*this, model, f.items);
+        for (PartModel* m : partModels_) m->AppendDrawItems(*this, model, f.items);
+    }
+    for (ParticleSystem* p : particleSystems_) {
+        if (p->particleCount() > 0) f.particles.push_back({&p->simulation(), p->gameObject()->layer()});
+    }
+    for (auto& [handle, source] : drawSources_) source(*this, f);
+}
+
+int RenderSystem::AddDrawSource(DrawSource source) {
+    const int handle = nextDrawSource_++;
+    drawSources_.emplace_back(handle, std::move(source));
+    return handle;
+}
+
+void RenderSystem::RemoveDrawSource(int handle) {
+    drawSources_.erase(std::remove_if(drawSources_.begin(), drawSources_.end(),
+                                      [handle](const auto& s) { return s.first == handle; }),
+                       drawSources_.end());
+}
+
+void RenderSystem::OnAfterUpdate() {
+    const float dt = Time::deltaTime();
+    if (dt <= 0) return;
+    // A copy: nothing here should change the list, but a system that stops
+    // itself must not skip its neighbour.
+    particleScratch_.assign(particleSystems_.begin(), particleSystems_.end());
+    for (ParticleSystem* p : particleScratch_) p->Simulate(dt);
+}
+
+void RenderSystem::OnRender() {
+    const double now = Time::realtimeSinceStartup();
+    if (lastFrameTime_ >= 0) {
+        counters_.frameMs = (now - lastFrameTime_) * 1000.0;
+        frameHistory_[historyNext_] = counters_.frameMs;
+        historyNext_ = (historyNext_ + 1) % 60;
+        historyCount_ = std::min(historyCount_ + 1, 60);
+        double sum = 0;
+        for (int i = 0; i < historyCount_; ++i) sum += frameHistory_[i];
+        counters_.averageFrameMs = sum / historyCount_;
+    }
+    lastFrameTime_ = now;
+
+    if (headless()) headless_->SetDrawableSize(Screen::width(), Screen::height());
+    auto start = std::chrono::steady_clock::now();
+    Gather(frame_);
+    counters_.gatherMs = Ms(std::chrono::steady_clock::now() - start).count();
+    renderer_->Render(frame_);
+
+    const FrameStats& s = renderer_->Stats();
+    counters_.drawCalls = s.drawCalls;
+    counters_.shadowDrawCalls = s.shadowDrawCalls;
+    counters_.instances = s.instances;
+    counters_.triangles = s.triangles;
+    counters_.particles = s.particles;
+    counters_.renderCpuMs = s.cpuMs;
+    ++counters_.frames;
+}
+
+}  // namespace fps
