@@ -26,6 +26,12 @@ public:
     bool GetBounds(Vector3& min, Vector3& max) const;
     /// The shape in the object's local frame.
     virtual ShapeDesc shape() const = 0;
+    /// Offset of the shape from the object's origin, in its local frame.
+    Vector3 center() const { return center_; }
+    void setCenter(Vector3 c) {
+        center_ = c;
+        ShapeChanged();
+    }
 
 protected:
     void OnEnable() override;
@@ -40,15 +46,13 @@ private:
     bool isTrigger_ = false;
     std::uint64_t syncedVersion_ = 0;
     int syncedLayer_ = -1;
+
+protected:
+    Vector3 center_;
 };
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center() const { return center_; }
-    void setCenter(Vector3 c) {
-        center_ = c;
-        ShapeChanged();
-    }
     /// Full size along each local axis.
     Vector3 size() const { return size_; }
     void setSize(Vector3 s) {
@@ -58,17 +62,11 @@ public:
     ShapeDesc shape() const override { return ShapeDesc::Box(size_ * 0.5f, center_); }
 
 private:
-    Vector3 center_;
     Vector3 size_{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center() const { return center_; }
-    void setCenter(Vector3 c) {
-        center_ = c;
-        ShapeChanged();
-    }
     float radius() const { return radius_; }
     void setRadius(float r) {
         radius_ = r;
@@ -77,18 +75,12 @@ public:
     ShapeDesc shape() const override { return ShapeDesc::Sphere(radius_, center_); }
 
 private:
-    Vector3 center_;
     float radius_ = 0.5f;
 };
 
 /// Upright capsule along the local Y axis; height includes both caps.
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center() const { return center_; }
-    void setCenter(Vector3 c) {
-        center_ = c;
-        ShapeChanged();
-    }
     float radius() const { return radius_; }
     void setRadius(float r) {
         radius_ = r;
@@ -102,7 +94,6 @@ public:
     ShapeDesc shape() const override { return ShapeDesc::Capsule(radius_, height_, center_); }
 
 private:
-    Vector3 center_;
     float radius_ = 0.5f;
     float height_ = 2.0f;
 };
@@ -115,7 +106,7 @@ public:
         mesh_ = std::move(m);
         ShapeChanged();
     }
-    ShapeDesc shape() const override { return ShapeDesc::Mesh(mesh_); }
+    ShapeDesc shape() const override { return ShapeDesc::Mesh(mesh_, center_); }
 
 private:
     std::shared_ptr<const TriangleMesh> mesh_;
