@@ -1,5 +1,7 @@
 #include "ads/Ad_Ids.h"
 
+#include "platform/engine/Content.h"
+
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -133,10 +135,7 @@ AdIdsLoadResult LoadAdIds(const std::filesystem::path& contentDir) {
     return ParseAdIds(text, path.string());
 }
 
-std::filesystem::path AdsContentDir() {
-    if (const char* env = std::getenv("FPS_CONTENT_DIR"); env && *env) return env;
-    return "content";
-}
+std::filesystem::path AdsContentDir() { return ContentPath(); }
 
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "ballistics/BulletFile.h"
 
+#include "platform/engine/Content.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -249,15 +251,6 @@ std::vector<BulletLoadResult> LoadBulletFolder(const std::filesystem::path& fold
     return results;
 }
 
-std::filesystem::path DefaultBulletFolder() {
-    if (const char* env = std::getenv("FPS_CONTENT_DIR"); env && *env) return std::filesystem::path(env) / "bullets";
-    std::error_code ec;
-    if (std::filesystem::is_directory("content/bullets", ec)) return "content/bullets";
-#ifdef FPS_SOURCE_CONTENT_DIR
-    return std::filesystem::path(FPS_SOURCE_CONTENT_DIR) / "bullets";
-#else
-    return "content/bullets";
-#endif
-}
+std::filesystem::path DefaultBulletFolder() { return ContentPath("bullets"); }
 
 }  // namespace fps

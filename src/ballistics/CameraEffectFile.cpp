@@ -1,5 +1,7 @@
 #include "ballistics/CameraEffectFile.h"
 
+#include "platform/engine/Content.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -11,9 +13,6 @@
 
 #include "platform/engine/Debug.h"
 
-#ifndef FPS_SOURCE_CONTENT_DIR
-#define FPS_SOURCE_CONTENT_DIR "content"
-#endif
 
 namespace fps {
 
@@ -211,16 +210,13 @@ CameraEffectLoad CameraEffectFile::Parse(const std::string& text, const std::str
 
 CameraEffectLoad CameraEffectFile::LoadFolder(const std::string& folder) {
     CameraEffectLoad all;
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) {
+    bool readable = false;
+    const std::vector<std::filesystem::path> files = ListContentFiles(folder, ".json", &readable);
+    if (!readable) {
         all.problems.push_back({folder, "(folder)", "cannot be read"});
         Debug::LogError(folder + ": (folder): cannot be read");
         return all;
     }
-    std::sort(files.begin(), files.end());
     for (const auto& path : files) {
         std::ifstream in(path);
         std::stringstream ss;
@@ -232,9 +228,6 @@ CameraEffectLoad CameraEffectFile::LoadFolder(const std::string& folder) {
     return all;
 }
 
-std::string CameraEffectFile::DefaultFolder() {
-    if (const char* dir = std::getenv("FPS_CONTENT_DIR")) return std::string(dir) + "/cameraeffects";
-    return std::string(FPS_SOURCE_CONTENT_DIR) + "/cameraeffects";
-}
+std::string CameraEffectFile::DefaultFolder() { return ContentPath("cameraeffects").string(); }
 
 }  // namespace fps

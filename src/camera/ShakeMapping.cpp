@@ -1,5 +1,7 @@
 #include "camera/ShakeMapping.h"
 
+#include "platform/engine/Content.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -198,13 +200,7 @@ ShakeMappingLoadResult LoadShakeMappingFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path DefaultShakeFile(std::string_view name) {
-    const std::string file = std::string(name) + ".json";
-    if (const char* env = std::getenv("FPS_CONTENT_DIR"); env && *env) {
-        return std::filesystem::path(env) / "shakes" / file;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory("content/shakes", ec)) return std::filesystem::path("content/shakes") / file;
-    return std::filesystem::path(FPS_SOURCE_CONTENT_DIR) / "shakes" / file;
+    return ContentPath("shakes") / (std::string(name) + ".json");
 }
 
 }  // namespace fps

@@ -1,5 +1,7 @@
 #include "kit/WeaponFile.h"
 
+#include "platform/engine/Content.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -351,12 +353,7 @@ WeaponSet LoadWeaponFolder(const std::filesystem::path& folder) {
     return CheckWeaponSet(files, folder.generic_string());
 }
 
-std::filesystem::path DefaultWeaponFolder() {
-    if (const char* env = std::getenv("FPS_CONTENT_DIR"); env && *env) return std::filesystem::path(env) / "weapons";
-    std::error_code ec;
-    if (std::filesystem::is_directory("content/weapons", ec)) return "content/weapons";
-    return std::filesystem::path(FPS_SOURCE_CONTENT_DIR) / "weapons";
-}
+std::filesystem::path DefaultWeaponFolder() { return ContentPath("weapons"); }
 
 void ApplyWeaponDefinition(const WeaponDefinition& d, WeaponController& w) {
     w.weaponName = d.name;

@@ -1,5 +1,7 @@
 #include "levels/LevelLibrary.h"
 
+#include "platform/engine/Content.h"
+
 #include <cstdlib>
 
 namespace fps {
@@ -36,15 +38,6 @@ std::vector<std::string> LevelLibrary::ValidateAll() {
     return errors;
 }
 
-std::filesystem::path DefaultContentDir() {
-    if (const char* env = std::getenv("FPS_CONTENT_DIR"); env && *env) return env;
-    std::error_code ec;
-    if (std::filesystem::is_directory("content/levels", ec)) return "content";
-#ifdef FPS_SOURCE_CONTENT_DIR
-    return FPS_SOURCE_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
+std::filesystem::path DefaultContentDir() { return ContentPath(); }
 
 }  // namespace fps

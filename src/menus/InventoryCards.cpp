@@ -1,5 +1,7 @@
 #include "menus/InventoryCards.h"
 
+#include "platform/engine/Content.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -159,22 +161,7 @@ void ReadCard(Checker& check, const json& c, const std::string& path, InventoryC
 
 }  // namespace
 
-std::filesystem::path DefaultInventoryCardsPath() {
-    std::filesystem::path dir;
-    std::error_code ec;
-    if (const char* env = std::getenv("FPS_CONTENT_DIR"); env && *env) {
-        dir = env;
-    } else if (std::filesystem::is_directory("content/inventory", ec)) {
-        dir = "content";
-    } else {
-#ifdef FPS_SOURCE_CONTENT_DIR
-        dir = FPS_SOURCE_CONTENT_DIR;
-#else
-        dir = "content";
-#endif
-    }
-    return dir / "inventory" / "cards.json";
-}
+std::filesystem::path DefaultInventoryCardsPath() { return ContentPath("inventory/cards.json"); }
 
 InventoryCardsResult ParseInventoryCards(const std::string& jsonText, const std::string& fileName) {
     InventoryCardsResult result;
