@@ -1,9 +1,12 @@
 #pragma once
 // What the command line asks of the game (see main.cpp for the options).
 
+#include <memory>
 #include <string>
 
 namespace fps {
+
+struct AdsSetup;
 
 struct GameOptions {
     bool headless = false;
@@ -15,6 +18,9 @@ struct GameOptions {
     int level = 3;
     std::string dataDir;
     unsigned seed = 1;
+    /// The ads of the run (the ad files with the --ads-* options on top);
+    /// null: no ads (--no-ads, and tests that leave it unset).
+    std::shared_ptr<const AdsSetup> ads;
 
     // ---- Window ----
     /// Window size in points.

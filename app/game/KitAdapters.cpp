@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "ads/AdsController.h"
+#include "ballistics/BulletTimeFastForward.h"
 #include "core/GameController.h"
 #include "core/GameTypes.h"
 #include "kit/InputState.h"
@@ -158,10 +160,18 @@ void KitAdapters::OnBeginFrame() {
             game->GameResumed();
         }
     }
-    const bool playing = game && (GameController::gameStatus() == GameStatus::INGAME ||
-                                  GameController::gameStatus() == GameStatus::STARTING);
+    // A full-screen ad over the match takes the pointer: its Close button must be clickable.
+    const AdsController* ads = AdsController::Instance();
+    const bool adShowing = ads && ads->FullScreenAdShowing();
+    const bool playing = game && !adShowing &&
+                         (GameController::gameStatus() == GameStatus::INGAME ||
+                          GameController::gameStatus() == GameStatus::STARTING);
     input->SetCursorLocked(playing && input->activeDevice() != InputDevice::Touch);
-    if (match) {
+    if (match && !adShowing) {
+        // Any tap hurries a bullet-time replay along, not only the fire button.
+        if (input->pressesThisFrame() > 0) {
+            for (BulletTimeFastForward* ff : FindObjectsOfType<BulletTimeFastForward>()) ff->OnFirePressed();
+        }
         for (InputState* state : FindObjectsOfType<InputState>()) Feed(*input, *state);
         const float scroll = input->GetAxis(N::kScroll);
         if (scroll != 0) InputState::AddAxis(InputState::kScrollAxis, scroll);

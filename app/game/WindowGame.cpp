@@ -22,6 +22,7 @@
 #include "core/DataController.h"
 #include "core/GameTypes.h"
 #include "core/LoadingController.h"
+#include "ai/EnemyTemplate.h"
 #include "levels/GameScenes.h"
 #include "platform/device/Application.h"
 #include "platform/device/DataFolder.h"
@@ -286,6 +287,8 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
 
         GameSceneConfig config;
         if (opt.splashSeconds >= 0) config.splash.timeToLoad = opt.splashSeconds;
+        config.splash.ads = opt.ads;
+        config.enemyTemplates = LoadEnemyPrefabs(config.contentDir);
         auto levels = RegisterGameScenes(engine, config);
         engine.LoadSceneNow(static_cast<int>(Scenes::Splash));
 

@@ -3,13 +3,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "GameOptions.h"
 #include "StoreCheckpoints.h"
 #include "WindowGame.h"
+#include "ads/AdsOptions.h"
+#include "ads/AdsSetup.h"
+#include "ai/EnemyTemplate.h"
+#include "bot/AutoplayMatch.h"
 #include "core/GameTypes.h"
 #include "levels/GameScenes.h"
 #include "levels/ScriptedMatch.h"
@@ -22,6 +30,27 @@ namespace {
 
 using fps::GameOptions;
 
+// --autoplay: the headless match is played by the playtest bot.
+struct AutoplayArgs {
+    bool on = false;
+    double timeLimit = 300.0;
+};
+
+// Plays one match of the real game with the bot on the player; 0 on a win.
+int RunAutoplay(const GameOptions& opt, const AutoplayArgs& autoplay) {
+    fps::ManualClock clock;
+    fps::Engine engine(&clock);
+    engine.Service<fps::StoreCheckpoints>();
+    fps::AutoplayOptions o;
+    o.mode = static_cast<fps::GameMode>(opt.mode);
+    o.level = opt.level;
+    o.timeLimit = autoplay.timeLimit;
+    o.seed = opt.seed;
+    const fps::AutoplayResult result = fps::RunAutoplayMatch(engine, o, std::cout);
+    std::cout.flush();
+    return result.won ? 0 : 1;
+}
+
 // Plays through the splash, the menu and one scripted match on a fixed clock,
 // printing each transition.
 int RunHeadless(const GameOptions& opt) {
@@ -30,7 +59,10 @@ int RunHeadless(const GameOptions& opt) {
     engine.Service<fps::StoreCheckpoints>();
     if (opt.frames >= 0) {
         // Just the game's own flow from the splash scene, for a set number of frames.
-        auto levels = fps::RegisterGameScenes(engine);
+        fps::GameSceneConfig config;
+        config.splash.ads = opt.ads;
+        config.enemyTemplates = fps::LoadEnemyPrefabs(config.contentDir);
+        auto levels = fps::RegisterGameScenes(engine, config);
         engine.LoadSceneNow(static_cast<int>(fps::Scenes::Splash));
         int frames = 0;
         while (frames < opt.frames && !fps::Application::quitRequested()) {
@@ -56,11 +88,16 @@ int RunHeadless(const GameOptions& opt) {
 int main(int argc, char** argv) {
     CLI::App app{"Frontline: a first-person shooter"};
     GameOptions opt;
+    AutoplayArgs autoplay;
     app.add_flag("--headless", opt.headless, "Run without a window (tests, servers, demos)");
     app.add_option("--frames", opt.frames, "Headless: run the game's own flow for N frames instead of the scripted match")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir,
                    "Folder for saved progress (default: $FRONTLINE_DATA_DIR, else the per-user data folder)");
     app.add_option("--seed", opt.seed, "Seed for the game's random numbers");
+    app.add_flag("--autoplay", autoplay.on,
+                 "Headless: the playtest bot plays the --mode/--level match; exit code 0 on a win, 1 otherwise");
+    app.add_option("--time-limit", autoplay.timeLimit, "Autoplay: seconds of game time the match may last")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--offline", opt.offline, "Behave as if there were no internet connection");
     app.add_option("--mode", opt.mode, "Mode of the headless match: 0 campaign, 1 sniper, 2 zombie, 3 survival")
         ->check(CLI::Range(0, 3));
@@ -77,14 +114,31 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3));
     app.add_option("--autostart-level", opt.autostartLevel, "Window: the level of that match, 0..9")
         ->check(CLI::Range(0, 9));
+    app.footer("Ads (simulated networks; content/ads/*.json holds the defaults):\n" + fps::AdsOptionsHelp());
+
+    // The ad options come out first (they are many and belong to the ads);
+    // the rest goes to the parser above.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fps::AdsSetupLoadResult ads = fps::LoadAdsSetup();
+    bool noAds = false;
+    if (const std::string error = fps::ParseAdsOptions(args, ads.setup, noAds); !error.empty()) {
+        std::fprintf(stderr, "%s\nRun with --help for more information.\n", error.c_str());
+        return 2;
+    }
+    for (const std::string& problem : ads.errors) std::fprintf(stderr, "ads: %s (defaults used)\n", problem.c_str());
+    if (!noAds) opt.ads = std::make_shared<const fps::AdsSetup>(std::move(ads.setup));
     try {
-        app.parse(argc, argv);
+        app.name(argv[0]);
+        std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
+        app.parse(args);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
     }
+
+    if (autoplay.on) opt.headless = true;  // the bot plays without a window
 
     // No X or Wayland display (a terminal, CI): play headless rather than let
     // SDL take over the console, unless a video driver is asked for by name.
@@ -108,7 +162,9 @@ int main(int argc, char** argv) {
     }
 
     int rc = 0;
-    if (opt.headless) {
+    if (opt.headless && autoplay.on) {
+        rc = RunAutoplay(opt, autoplay);
+    } else if (opt.headless) {
         rc = RunHeadless(opt);
     } else {
         std::string why;

@@ -29,6 +29,13 @@ ShopController* Shop() {
     return s;
 }
 
+// With the controller's debug messages on, every request that passed its
+// guard is named in the log, so a run shows which ad moments were reached.
+AdsController* Note(const char* entryPoint, AdsController* c) {
+    if (c && c->showDebugs) Debug::Log(std::string("AdsCall ") + entryPoint);
+    return c;
+}
+
 }  // namespace
 
 void AdsCall::Awake() {
@@ -48,49 +55,51 @@ bool AdsCall::IsOnline() { return Application::internetReachability() != Reachab
 bool AdsCall::AdsAllowed() { return !PlayerPrefs::HasKey("DoNotShowAds"); }
 
 void AdsCall::ShowSmallBanner() {
-    if (IsOnline() && AdsAllowed()) Controller();
+    if (IsOnline() && AdsAllowed()) Note("ShowSmallBanner", Controller());
 }
 
 void AdsCall::ShowLargeBanner() {
-    if (IsOnline() && AdsAllowed()) Controller();
+    if (IsOnline() && AdsAllowed()) Note("ShowLargeBanner", Controller());
 }
 
 void AdsCall::HideSmallBanner() {
-    if (IsOnline()) Controller();
+    if (IsOnline()) Note("HideSmallBanner", Controller());
 }
 
 void AdsCall::HideLargeBanner() {
-    if (IsOnline()) Controller();
+    if (IsOnline()) Note("HideLargeBanner", Controller());
 }
 
 void AdsCall::ShowShuffleVantor_AdmobInterstitial() {
     if (!IsOnline() || !AdsAllowed()) return;
-    if (AdsController* c = Controller()) c->ShowVantorAdmobAlternateInterstitialAds();
+    if (AdsController* c = Note("ShowShuffleVantor_AdmobInterstitial", Controller())) {
+        c->ShowVantorAdmobAlternateInterstitialAds();
+    }
 }
 
 void AdsCall::ShowAdmobeInterstitialMainMenu() {
     if (!IsOnline() || !AdsAllowed()) return;
-    if (AdsController* c = Controller()) c->Show_Admob_InterstitialMain();
+    if (AdsController* c = Note("ShowAdmobeInterstitialMainMenu", Controller())) c->Show_Admob_InterstitialMain();
 }
 
 void AdsCall::ShowAdmobeInterstitialAdGamePlay() {
     if (!IsOnline() || !AdsAllowed()) return;
-    if (AdsController* c = Controller()) c->Show_Admob_InterstitialGame();
+    if (AdsController* c = Note("ShowAdmobeInterstitialAdGamePlay", Controller())) c->Show_Admob_InterstitialGame();
 }
 
 void AdsCall::ShowVantorVideo() {
     if (!IsOnline() || !AdsAllowed()) return;
-    if (AdsController* c = Controller()) c->ShowVantorVideo();
+    if (AdsController* c = Note("ShowVantorVideo", Controller())) c->ShowVantorVideo();
 }
 
 void AdsCall::ShowAdmob_VantorRewarded() {
     if (!IsOnline()) return;
-    if (AdsController* c = Controller()) c->ShowVantorAdmobRewarded();
+    if (AdsController* c = Note("ShowAdmob_VantorRewarded", Controller())) c->ShowVantorAdmobRewarded();
 }
 
 void AdsCall::ShowAppOpenAd() {
     if (!IsOnline()) return;
-    if (AdsController* c = Controller()) c->ShowOpenAppAdIfAvailable();
+    if (AdsController* c = Note("ShowAppOpenAd", Controller())) c->ShowOpenAppAdIfAvailable();
 }
 
 void AdsCall::ShowAdmobRewardedAd() { (void)IsOnline(); }

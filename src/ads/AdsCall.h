@@ -21,6 +21,9 @@
 ///   ShowAdmobRewardedAd, ShowAdmobRewardedInterstitialAd, ShowVantorRewardedAd
 ///                                          none                 read the reachability, nothing else
 /// "Fetch" means: when the cached controller is unset, take AdsController::Instance().
+/// While the controller's showDebugs is set, each entry point whose guard
+/// passed and that found a controller writes "AdsCall <entry point>" to the
+/// log before it forwards (the ad moments a run reached, in order).
 ///
 /// Dispatch (OnCompleteRewarded, called by the controller on the main loop):
 ///   FreeCash       DataController::AddCoins(250)

@@ -65,6 +65,9 @@ public:
     /// simulated networks with default settings are made on the first frame.
     void SetNetworks(AdNetworks networks);
     const AdNetworks& networks() const { return networks_; }
+    /// A full-screen ad of the simulated networks covers the game now (the
+    /// window frees the cursor for its close button). Main thread.
+    bool FullScreenAdShowing() const { return networks_.simulation && networks_.simulation->IsShowingFullScreen(); }
 
     // ---- State, in declaration order of the design ----
     Ad_Ids adIds;

@@ -3,17 +3,21 @@
 ///
 ///   Splash scene:  AddAdsController(LoadAdsSetup().setup)   (once; it survives scene loads)
 ///   every scene that makes ad calls or may see a reward complete:
-///                  AddAdsCall()
+///                  AddAdsCall()   (AdsCallObject.h)
+/// The game does both through its scene builders: the splash makes the
+/// controller from SplashSceneOptions::ads (core/CoreScenes.h), which the
+/// executable fills; every scene adds its AdsCall.
 ///
 /// The configuration comes from content/ads/Ad_Ids.json and the simulated
 /// networks' behaviour from content/ads/AdSimulation.json, then the command
-/// line (ParseAdSimOptions) on top. Main thread only.
+/// line (ParseAdsOptions, AdsOptions.h) on top. Main thread only.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ads/Ad_Ids.h"
+#include "ads/AdsCallObject.h"
 #include "ads/AdSimSettings.h"
 #include "ads/AdSimulation.h"
 
@@ -44,7 +48,5 @@ AdsSetupLoadResult LoadAdsSetup(const std::filesystem::path& contentDir = AdsCon
 /// registered already, nothing is made and that one is returned.
 AdsController* AddAdsController(const AdsSetup& setup, AdNetworks networks = {});
 
-/// An "AdsCall" object with AdsCall and InAppHandler.
-AdsCall* AddAdsCall();
 
 }  // namespace fps

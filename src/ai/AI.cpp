@@ -871,6 +871,12 @@ void AI::PrepareSpawn(const NpcSpawnSetup& setup) {
     standWatch = false;
 }
 
+void AI::AssignPatrolRoute(PatrolRoute* route) {
+    waypointGroup = route;
+    firstWaypoint = 1;
+    standWatch = false;
+}
+
 void AI::StartSpawn() {
     StopRoutine(kSpawn);
     StartRoutine(kSpawn, SpawnNPC());

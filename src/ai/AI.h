@@ -243,6 +243,7 @@ public:
     void OnKilled() override;
     void StopFollowing() override { followPlayer = false; }
     bool SayMoveOrder() override;
+    void AssignPatrolRoute(PatrolRoute* route) override;
     void PrepareSpawn(const NpcSpawnSetup& setup) override;
     void StartSpawn() override;
     NpcSpawner* spawner() override { return NPCSpawnerComponent.get(); }

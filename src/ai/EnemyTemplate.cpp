@@ -450,3 +450,13 @@ EnemyTemplateMap BuildEnemyPrefabs(const std::vector<EnemyTemplate>& enemies) {
 }
 
 }  // namespace fps
+
+namespace fps {
+
+EnemyTemplateMap LoadEnemyPrefabs(const std::filesystem::path& contentDir) {
+    EnemyTemplateSet set = LoadEnemyTemplates(contentDir);
+    for (const std::string& e : set.errors) Debug::LogError(e);
+    return BuildEnemyPrefabs(set.enemies);
+}
+
+}  // namespace fps

@@ -137,5 +137,8 @@ bool IsKnownSound(std::string_view name, bool prefix = false);
 Prefab BuildEnemyPrefab(const EnemyTemplate& enemy);
 /// A prefab per template, by template name.
 EnemyTemplateMap BuildEnemyPrefabs(const std::vector<EnemyTemplate>& enemies);
+/// Every template of <contentDir>/enemies as a prefab; bad files are logged
+/// as errors and left out.
+EnemyTemplateMap LoadEnemyPrefabs(const std::filesystem::path& contentDir);
 
 }  // namespace fps

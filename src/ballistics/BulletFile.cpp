@@ -132,7 +132,8 @@ BulletLoadResult ParseBulletRecord(std::string_view text, const std::string& fil
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors and out-of-range numbers (1e400) both arrive as exceptions.
         result.error = file + ": (file): not valid JSON (" + e.what() + ")";
         return result;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/InputState.h"
+#include "kit/Layers.h"
 #include "kit/MouseLook.h"
 #include "kit/OriginShifter.h"
 #include "kit/PlayerMotor.h"
@@ -14,6 +15,7 @@
 #include "kit/WeaponSway.h"
 #include "platform/anim/AnimatorRuntime.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace fps {
 
@@ -62,6 +64,14 @@ void CameraControl::Start() {
     offsetAmt = offset;
     currentDistance = 0;
     zoomDistance = 0;
+}
+
+void CameraControl::ShowViewWeapon(bool show) {
+    Transform* cam = mainCameraTransform.get();
+    Camera* view = cam ? cam->GetComponent<Camera>() : nullptr;
+    if (!view) return;
+    const uint32_t bit = 1u << kLayerPlayerWeapon;
+    view->cullingMask = show ? (view->cullingMask | bit) : (view->cullingMask & ~bit);
 }
 
 void CameraControl::ViewToggle(float now, float dt) {
@@ -174,6 +184,8 @@ void CameraControl::ThirdPerson(float now, float dt, float sdt) {
         smoothedDistance = tpModeSwitchZoomDist + (motor && motor->sprintActive ? kSprintEntryAdjust : kWalkEntryAdjust);
         zoomDistance = maxZoom * 0.65f;
         if (WeaponSway* sway = WeaponSwayComponent.get()) sway->setEnabled(false);
+        // The body outside carries its own gun: the view's weapon would float in front of it.
+        ShowViewWeapon(false);
         tpState = true;
     }
     if (GameObject* w = weaponObj.get()) w->transform()->setRotation(cam->rotation());
@@ -312,6 +324,7 @@ void CameraControl::FirstPerson(float dt) {
             sway->sideOffset = 0;
             sway->raiseOffset = 0;
         }
+        ShowViewWeapon(true);
         tpState = false;
     }
     if (pv) pv->setPosition(camPos);

@@ -164,6 +164,8 @@ private:
     void ThirdPerson(float now, float dt, float sdt);
     void FirstPerson(float dt);
     void LandingDip(float now, float dt);
+    /// The main camera draws the player's view weapon (first person) or not (third).
+    void ShowViewWeapon(bool show);
 };
 
 }  // namespace fps

@@ -121,8 +121,9 @@ ShakeMappingLoadResult ParseShakeMapping(std::string_view text, const std::strin
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // The library reports syntax errors as exceptions; they stop here.
+    } catch (const json::exception& e) {
+        // The library reports syntax errors and out-of-range numbers as
+        // exceptions; they stop here.
         result.error = file + ": (document): not valid JSON: " + e.what();
         return result;
     }
@@ -161,7 +162,16 @@ ShakeMappingLoadResult ParseShakeMapping(std::string_view text, const std::strin
                 r.Known(s, at + ".", {"name", "target", "position", "rotation"});
                 auto shake = std::make_shared<Shake>();
                 if (auto n = s.find("name"); n != s.end() && n->is_string()) shake->name = n->get<std::string>();
-                const std::string target = s.value("target", std::string("Both"));
+                // Checked by hand: json::value() throws when the field is there
+                // but is not a string.
+                std::string target = "Both";
+                if (auto t = s.find("target"); t != s.end()) {
+                    if (t->is_string()) {
+                        target = t->get<std::string>();
+                    } else {
+                        r.Fail(at + ".target", "expected a string (Position, Rotation or Both), got " + KindName(*t));
+                    }
+                }
                 if (target == "Both") {
                     shake->target = Target::Both;
                 } else if (target == "Position") {

@@ -1,5 +1,6 @@
 #include "core/CoreScenes.h"
 
+#include "ads/AdsSetup.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
@@ -38,6 +39,8 @@ void BuildSplashScene(const SplashSceneOptions& options) {
     GameObject::Create("SceneMngmtController")->AddComponent<SceneMngmtController>();
     auto* splash = GameObject::Create("SplashLoadingController")->AddComponent<SplashLoadingController>();
     splash->TimeToLoad = options.timeToLoad < 0 ? 0 : options.timeToLoad;
+    if (options.ads) AddAdsController(*options.ads);
+    AddAdsCall();
 
     Canvas* canvas = MakeScreenCanvas("SplashScreen", 0, true);
     MakeBackdrop(canvas, "Backdrop");

@@ -3,13 +3,16 @@
 /// Engine::RegisterScene builders). The Gameplay scene is built by the levels
 /// code, which also registers all three scenes.
 
+#include <memory>
 #include <optional>
 
+#include "ads/AdsCallObject.h"  // AddAdsCall, for every scene builder
 #include "core/GameTypes.h"
 
 namespace fps {
 
 class LoadingController;
+struct AdsSetup;
 
 /// A mode and a 0-based level of it.
 struct MatchSelection {
@@ -20,6 +23,9 @@ struct MatchSelection {
 struct SplashSceneOptions {
     /// Whole seconds before the main menu opens (>= 0).
     int timeToLoad = 3;
+    /// The ads of the run: the splash makes the persistent AdsController with
+    /// it (the game's files and command line). Null: no ads in this run.
+    std::shared_ptr<const AdsSetup> ads;
 };
 
 struct MenuSceneOptions {
@@ -30,8 +36,9 @@ struct MenuSceneOptions {
 
 /// "GameState": the DataController and ApplicationController every scene carries.
 void AddGameState();
-/// ScreenResolution, SceneMngmtController (both survive scene loads) and the
-/// SplashLoadingController that opens the main menu.
+/// ScreenResolution, SceneMngmtController (both survive scene loads), the
+/// SplashLoadingController that opens the main menu, an AdsCall and, when
+/// options.ads is set, the AdsController (it survives scene loads too).
 void BuildSplashScene(const SplashSceneOptions& options);
 /// The menu as it stands until the real menus exist: a title, a "PlayButton"
 /// that starts the selected match through LoadingController::display(Gameplay),

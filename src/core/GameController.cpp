@@ -1,5 +1,6 @@
 #include "core/GameController.h"
 
+#include "ads/AdsCall.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameOverController.h"
@@ -7,6 +8,25 @@
 #include "core/LoadingController.h"
 
 namespace fps {
+
+namespace {
+// The ad requests of the moments that show the menus' ads again: pause and
+// both endings, and leaving the match for home or the next level.
+void ShowEndOfPlayAds() {
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->ShowSmallBanner();
+        ads->ShowLargeBanner();
+        ads->ShowShuffleVantor_AdmobInterstitial();
+    }
+}
+// Play starts or resumes: no banner over the match.
+void HideBanners() {
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->HideSmallBanner();
+        ads->HideLargeBanner();
+    }
+}
+}  // namespace
 
 GameController::GameController() {
     Bind("InGame", &GameController::InGame);
@@ -25,6 +45,7 @@ void GameController::Start() {
     _loadingController = LoadingController::instance();
     // The player's camera for the saved mode (installed by the player's side).
     if (setUpPlayerCamera) setUpPlayerCamera(DataController::lastSelectedGameMode());
+    HideBanners();
 }
 
 void GameController::GameStarting(float time) {
@@ -49,6 +70,7 @@ void GameController::GameOver() {
         Debug::LogError("GameController: the Gameplay scene has no GameOverController");
     }
     gameEnded.Invoke();
+    ShowEndOfPlayAds();
 }
 
 void GameController::GameWin() {
@@ -60,17 +82,20 @@ void GameController::GameWin() {
     }
     gameEnded.Invoke();
     if (DataController* data = DataController::instance()) data->SetUnlockLevel(ApplicationController::SelectedLevel);
+    ShowEndOfPlayAds();
 }
 
 void GameController::GamePaused() {
     _gameStatus = GameStatus::PAUSED;
     gamePaused.Invoke();
+    ShowEndOfPlayAds();
 }
 
 void GameController::GameResumed() {
     if (_gameStatus != GameStatus::PAUSED) return;
     _gameStatus = GameStatus::INGAME;
     gameResumed.Invoke();
+    HideBanners();
 }
 
 namespace {
@@ -88,7 +113,10 @@ void GameController::GameRestart() {
     Leave(_loadingController, Scenes::Gameplay);
 }
 
-void GameController::Home() { Leave(_loadingController, Scenes::Mainmenu); }
+void GameController::Home() {
+    Leave(_loadingController, Scenes::Mainmenu);
+    ShowEndOfPlayAds();
+}
 
 void GameController::Next() {
     int& level = ApplicationController::SelectedLevel;
@@ -97,6 +125,7 @@ void GameController::Next() {
         DataController::setLastSelectedLevel(level);
     }
     Leave(_loadingController, level <= kLastLevel ? Scenes::Gameplay : Scenes::Mainmenu);
+    ShowEndOfPlayAds();
 }
 
 }  // namespace fps

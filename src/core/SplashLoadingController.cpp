@@ -1,5 +1,6 @@
 #include "core/SplashLoadingController.h"
 
+#include "ads/AdsCall.h"
 #include "core/GameTypes.h"
 #include "core/SceneMngmtController.h"
 
@@ -18,6 +19,7 @@ void SplashLoadingController::LoadScene() {
         return;
     }
     _sceneMngmtController->LoadScene(Scenes::Mainmenu);
+    if (AdsCall* ads = AdsCall::Instance()) ads->ShowSmallBanner();
 }
 
 }  // namespace fps

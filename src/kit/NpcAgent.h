@@ -86,6 +86,11 @@ public:
     virtual void StartSpawn() = 0;
     /// The spawner that made this agent, or null.
     virtual NpcSpawner* spawner() = 0;
+
+    // ---- Level placement ----
+    /// Walks `route` (back and forth) instead of standing watch; call before
+    /// the agent's first frame. Agents without patrols ignore it.
+    virtual void AssignPatrolRoute(PatrolRoute* route) { (void)route; }
 };
 
 /// The agent on `go`, or null.

@@ -252,8 +252,9 @@ WeaponLoadResult ParseWeapon(std::string_view text, const std::string& file) {
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // The library reports syntax errors as exceptions; they stop here.
+    } catch (const json::exception& e) {
+        // The library reports syntax errors and out-of-range numbers as
+        // exceptions; they stop here.
         std::string what = e.what();
         result.error = file + ": (document): not valid JSON: " + what;
         return result;

@@ -11,6 +11,17 @@
 #include "core/LoadingController.h"
 #include "core/SceneMngmtController.h"
 #include "core/UiBuild.h"
+#include "ballistics/BulletTimeTarget.h"
+#include "kit/NpcAgent.h"
+#include "kit/NpcRegistry.h"
+#include "kit/NpcSpawner.h"
+#include "kit/PatrolRoute.h"
+#include "levels/WaveManager.h"
+#include "levels/WaveSystem.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "world/WorldBuilder.h"
+#include "levels/GameplayPlayer.h"
 #include "levels/InGameController.h"
 #include "levels/LevelController.h"
 #include "levels/LevelLibrary.h"
@@ -18,7 +29,10 @@
 #include "levels/ModeController.h"
 #include "levels/PauseController.h"
 #include "levels/PlayerController.h"
+#include "menus/BulletCamSetting.h"
+#include "menus/ControlsManager.h"
 #include "platform/engine/Scene.h"
+#include "platform/input/TouchControls.h"
 #include "platform/ui/UI.h"
 
 namespace fps {
@@ -47,16 +61,11 @@ struct Player {
     Transform* camera;
 };
 
-Player BuildPlayer() {
-    GameObject* body = GameObject::Create("Player");
-    GameObject* camera = GameObject::Create("PlayerCamera", body->transform());
-    camera->transform()->setLocalPosition({0, 1.6f, 0});
-    GameObject* survivalBody = GameObject::Create("SurvivalTPSPlayer");
-    auto* players = GameObject::Create("PlayerController")->AddComponent<PlayerController>();
-    players->SurvivalTPSPlayer = survivalBody;
-    players->FPSPlayer = body;
-    return {body->transform(), camera->transform()};
-}
+// The two warm-up lines of a survival match, on the HUD.
+struct SurvivalTexts {
+    Text* first = nullptr;
+    Text* second = nullptr;
+};
 
 template <class F>
 Button* OnClick(Button* button, F&& action) {
@@ -159,8 +168,132 @@ EndLabels BuildEndScreen(GameController* game, const char* name, int order, cons
     return {reward, time};
 }
 
-void BuildLevel(LevelManager* manager, GameMode mode, int index, LevelLibrary& library,
-                const EnemyTemplateMap& templates, const Player& player) {
+// The on-screen controls, per mode through ControlsManager: the sniper
+// stays put behind the scope, survival keeps to its third-person body.
+void BuildControls() {
+    TouchLayout layout;
+    layout.settings = InputSettings::Load();
+    layout.pauseButton = false;  // the HUD has one
+    const TouchControls touch = BuildTouchControls(layout);
+    auto* controls = GameObject::Create("ControlsManager")->AddComponent<ControlsManager>();
+    // Shown once play begins.
+    controls->Gameplay = touch.controlsCanvas->gameObject();
+    touch.controlsCanvas->gameObject()->SetActive(false);
+    controls->ReloadButton = touch.reload;
+    controls->ZoomButton = touch.zoom;
+    for (GameObject* b : touch.buttons()) controls->FullControlsShow.push_back(b);
+    controls->FullControlsShow.push_back(touch.moveStick);
+    controls->SniperControlsShow = {touch.fire, touch.zoom, touch.reload, touch.camera, touch.bulletTime};
+    controls->SniperControlsHide = {touch.moveStick, touch.jump, touch.crouch, touch.use};
+    controls->SurvivalControlsShow = {touch.fire, touch.moveStick, touch.reload, touch.jump, touch.crouch, touch.zoom};
+    controls->SurvivalControlsHide = {touch.use, touch.camera, touch.bulletTime};
+}
+
+Prefab FindTemplate(const EnemyTemplateMap& templates, const std::string& name) {
+    auto it = templates.find(name);
+    // The library checked the names against these templates.
+    return it != templates.end() ? it->second : Prefab{};
+}
+
+// A level's copy of a template: the same enemy, plus its patrol route and
+// its bullet-time marker (on every collider, so any hit on it counts).
+Prefab PlacedEnemy(const Prefab& base, const LevelEnemyEntry& entry, Transform* level) {
+    if (!base || (entry.route.empty() && !entry.bulletTimeTarget)) return base;
+    Prefab placed = base;
+    placed.build = [base, route = entry.route, target = entry.bulletTimeTarget, level = Ref<Transform>(level)](
+                       GameObject& root) {
+        base.build(root);
+        if (target) {
+            for (Collider* c : root.GetComponentsInChildren<Collider>(true)) {
+                if (!c->gameObject()->GetComponent<BulletTimeTarget>()) c->gameObject()->AddComponent<BulletTimeTarget>();
+            }
+        }
+        if (!route.empty()) {
+            if (NpcAgent* agent = AgentOf(&root)) {
+                agent->AssignPatrolRoute(PatrolRoute::Create(root.name() + " Route", route, level.get()));
+            }
+        }
+    };
+    return placed;
+}
+
+GameObject* Point(const std::string& name, const LevelSpawn& at, Transform* parent) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->setLocalPosition(at.position);
+    go->transform()->setLocalEulerAngles(at.euler);
+    return go;
+}
+
+void BuildZombieWaves(const LevelZombieWaves& def, const EnemyTemplateMap& templates, Transform* level) {
+    GameObject* go = GameObject::Create("WaveSystem", level);
+    auto* waves = go->AddComponent<WaveSystem>();
+    waves->EnemyA = FindTemplate(templates, def.enemyA);
+    waves->EnemyB = FindTemplate(templates, def.enemyB);
+    waves->EnemyC = FindTemplate(templates, def.enemyC);
+    waves->maxCountEnemyType = def.poolSize;
+    for (size_t w = 0; w < def.waves.size(); ++w) {
+        Wave wave;
+        wave.nextwaveTime = def.waves[w].nextwaveTime;
+        for (size_t e = 0; e < def.waves[w].enemies.size(); ++e) {
+            const LevelZombieWaveEntry& entry = def.waves[w].enemies[e];
+            GameObject* at = Point("Wave" + std::to_string(w) + "Point" + std::to_string(e), entry.spawn, go->transform());
+            wave.EnemiesDetails.push_back({static_cast<EnemyType>(static_cast<int>(entry.kind)), at->transform()});
+        }
+        waves->Waves.push_back(std::move(wave));
+    }
+}
+
+void BuildSurvivalWaves(const LevelSurvivalWaves& def, const EnemyTemplateMap& templates, Transform* level,
+                        const SurvivalTexts& texts) {
+    GameObject* go = GameObject::Create("WaveManager", level);
+    auto* manager = go->AddComponent<WaveManager>();
+    for (size_t i = 0; i < def.spawners.size(); ++i) {
+        GameObject* at = Point("Spawner" + std::to_string(i), def.spawners[i].spawn, go->transform());
+        auto* spawner = at->AddComponent<NpcSpawner>();
+        spawner->huntPlayer = true;
+        spawner->pauseSpawning = true;
+        manager->NpcSpawners.push_back(spawner);
+    }
+    for (const LevelSurvivalWave& row : def.waves) {
+        MultiDimensionalInt wave;
+        wave.NpcCounts = row.counts;
+        wave.NpcLoads = row.loads;
+        wave.NpcDelay = row.delays;
+        for (const std::string& name : row.templates) wave.NpcTypes.push_back(FindTemplate(templates, name));
+        manager->waves.push_back(std::move(wave));
+    }
+    manager->warmupTime = def.warmupTime;
+    const SoundBank& bank = AudioEngine::bank();
+    manager->waveStartFx = bank.Get(sounds::kUiConfirm);
+    manager->waveEndFx = bank.Get(sounds::kBulletTimeOut);
+    auto* source = go->AddComponent<AudioSource>();
+    source->spatialBlend = 0;
+    manager->asource = source;
+    manager->WarmupUIText1 = texts.first;
+    manager->WarmupUIText2 = texts.second;
+}
+
+// What only the level being played needs: its place (first, so its nav mesh
+// exists before anything on it wakes), its squad and its waves.
+void BuildLevelContent(GameObject* levelGo, GameMode mode, const LevelDefinition& def,
+                       const EnemyTemplateMap& templates, const SurvivalTexts& texts) {
+    BuildLevelWorld(def.world, levelGo->transform());
+    for (size_t i = 0; i < def.friends.size(); ++i) {
+        const LevelEnemyEntry& entry = def.friends[i];
+        GameObject* at = Point("Friend" + std::to_string(i), entry.spawn, levelGo->transform());
+        Instantiate(PlacedEnemy(FindTemplate(templates, entry.templateName), entry, levelGo->transform()),
+                    at->transform());
+    }
+    if (mode == GameMode::zombie && !def.zombieWaves.empty()) {
+        BuildZombieWaves(def.zombieWaves, templates, levelGo->transform());
+    }
+    if (mode == GameMode::survival && !def.survivalWaves.empty()) {
+        BuildSurvivalWaves(def.survivalWaves, templates, levelGo->transform(), texts);
+    }
+}
+
+void BuildLevel(LevelManager* manager, GameMode mode, int index, bool selected, LevelLibrary& library,
+                const EnemyTemplateMap& templates, const Player& player, const SurvivalTexts& texts) {
     GameObject* levelGo = GameObject::Create("level" + std::to_string(index), manager->transform());
     levelGo->SetActive(false);
     manager->Levels.push_back(levelGo);
@@ -171,36 +304,36 @@ void BuildLevel(LevelManager* manager, GameMode mode, int index, LevelLibrary& l
         return;
     }
     const LevelDefinition& def = loaded.level;
+    if (selected) BuildLevelContent(levelGo, mode, def, templates, texts);
 
-    GameObject* start = GameObject::Create("StartPoint", levelGo->transform());
-    start->transform()->setLocalPosition(def.start.position);
-    start->transform()->setLocalEulerAngles(def.start.euler);
-
+    GameObject* start = Point("StartPoint", def.start, levelGo->transform());
     auto* level = levelGo->AddComponent<LevelController>();
     level->playerTransform = start->transform();
     level->PlayerBody = player.body;
     level->PlayerCamera = player.camera;
     for (size_t i = 0; i < def.enemies.size(); ++i) {
         const LevelEnemyEntry& entry = def.enemies[i];
-        GameObject* spawn = GameObject::Create("Spawn" + std::to_string(i), levelGo->transform());
-        spawn->transform()->setLocalPosition(entry.spawn.position);
-        spawn->transform()->setLocalEulerAngles(entry.spawn.euler);
-        auto it = templates.find(entry.templateName);
-        // The library checked the names against these templates.
-        level->Enemies.push_back({it != templates.end() ? it->second : Prefab{}, spawn->transform()});
+        GameObject* spawn = Point("Spawn" + std::to_string(i), entry.spawn, levelGo->transform());
+        const Prefab enemy = PlacedEnemy(FindTemplate(templates, entry.templateName), entry, levelGo->transform());
+        level->Enemies.push_back({enemy, spawn->transform()});
     }
 }
 
-void BuildLevels(LevelLibrary& library, const EnemyTemplateMap& templates, const Player& player) {
+void BuildLevels(LevelLibrary& library, const EnemyTemplateMap& templates, const Player& player,
+                 const SurvivalTexts& texts) {
     GameObject* root = GameObject::Create("ModeController");
     auto* modes = root->AddComponent<ModeController>();
+    const int selectedMode = DataController::lastSelectedGameMode();
     for (int m = 0; m < kModeCount; ++m) {
         const auto mode = static_cast<GameMode>(m);
         GameObject* group = GameObject::Create(ToString(mode), root->transform());
         auto* manager = group->AddComponent<LevelManager>();
         manager->setEnabled(false);
         modes->LevelManagers.push_back(manager);
-        for (int l = 0; l < kLevelsPerMode; ++l) BuildLevel(manager, mode, l, library, templates, player);
+        for (int l = 0; l < kLevelsPerMode; ++l) {
+            const bool selected = m == selectedMode && l == ApplicationController::SelectedLevel;
+            BuildLevel(manager, mode, l, selected, library, templates, player, texts);
+        }
     }
 }
 
@@ -223,8 +356,12 @@ void BuildGameplayScene(LevelLibrary& library, const EnemyTemplateMap& templates
     }
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    AddAdsCall();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
-    const Player player = BuildPlayer();
+    GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
+    const GameplayPlayer built = BuildGameplayPlayer(BulletCamEnabled());
+    const Player player{built.rig.player->transform(), built.rig.pivot};
+    BuildControls();
 
     InGameController* hud = BuildHud(game);
     BuildPauseScreen(game);
@@ -236,7 +373,10 @@ void BuildGameplayScene(LevelLibrary& library, const EnemyTemplateMap& templates
     hud->TimerGameCompleteEnd = won.time;
     AddLoadingScreen();
     AddGameplaySound();
-    BuildLevels(library, templates, player);
+    SurvivalTexts texts;
+    texts.first = MakeLabel(hud, "WarmupText1", {kCentre, kCentre, {0, 160}, {900, 70}}, "", 54);
+    texts.second = MakeLabel(hud, "WarmupText2", {kCentre, kCentre, {0, 100}, {900, 56}}, "", 40);
+    BuildLevels(library, templates, player, texts);
 }
 
 }  // namespace fps

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/AdsCall.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
 
@@ -40,6 +41,10 @@ void InGameController::OnDisable() {
 void InGameController::Start() {
     _timer = 0;
     _shownSecond = -1;
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->HideSmallBanner();
+        ads->HideLargeBanner();
+    }
 }
 
 void InGameController::Update() {

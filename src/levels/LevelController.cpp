@@ -2,6 +2,7 @@
 
 #include "core/DataController.h"
 #include "core/GameTypes.h"
+#include "kit/MouseLook.h"
 #include "levels/InGameController.h"
 #include "levels/PlayerPlacement.h"
 #include "player/FPSPlayer.h"
@@ -19,6 +20,19 @@ void LevelController::SetPlayerPosition() {
     const auto mode = static_cast<GameMode>(DataController::lastSelectedGameMode());
     if ((mode == GameMode::compaign || mode == GameMode::zombie) && playerTransform) {
         FPSPlayer::SetLookReference(playerTransform->rotation());
+    }
+    // sniper and survival turn the camera holder to the start angles. The
+    // look control (and the third-person camera, from the look's angles)
+    // rewrites that holder's rotation every frame, so the look takes the
+    // same angles, or the view would snap back to the world's axes.
+    if ((mode == GameMode::sniper || mode == GameMode::survival) && PlayerCamera) {
+        if (auto* look = PlayerCamera->GetComponent<MouseLook>()) {
+            const Vector3 e = PlayerCamera->localEulerAngles();
+            look->SetReferenceRotation(Quaternion::identity);
+            look->yaw = e.y;
+            look->pitch = Mathf::Clamp(-Mathf::DeltaAngle(0, e.x), look->minimumPitch, look->maximumPitch);
+            look->ApplyRotation();
+        }
     }
 }
 

@@ -37,6 +37,15 @@ Transform* FindDeep(Transform* root, std::string_view name) {
     return nullptr;
 }
 
+StandInEnemy* NextLiveEnemy() {
+    for (StandInEnemy* e : FindObjectsOfType<StandInEnemy>()) {
+        if (!e->isDead()) return e;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool PressButton(const char* screen, const char* button) {
     EventSystem* events = EventSystem::current();
     GameObject* root = screen ? GameObject::Find(screen) : nullptr;
@@ -45,8 +54,7 @@ bool PressButton(const char* screen, const char* button) {
     return events && target && events->ClickObject(target);
 }
 
-// The buttons a player presses in the menu to reach the match: mode panel,
-// level panel, and in the campaign the weapon cards' play button.
+// Mode panel, level panel, and in the campaign the weapon cards' play button.
 std::vector<std::pair<const char*, std::string>> MenuPresses(GameMode mode, int level) {
     std::vector<std::pair<const char*, std::string>> presses = {
         {"MainMenuPanel", "PlayButton"},
@@ -56,15 +64,6 @@ std::vector<std::pair<const char*, std::string>> MenuPresses(GameMode mode, int 
     if (mode == GameMode::compaign) presses.push_back({"InventoryPanel", "PlayButton"});
     return presses;
 }
-
-StandInEnemy* NextLiveEnemy() {
-    for (StandInEnemy* e : FindObjectsOfType<StandInEnemy>()) {
-        if (!e->isDead()) return e;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 ScriptedMatchResult RunScriptedMatch(Engine& engine, GameMode mode, int level, std::ostream& out,
                                      const std::filesystem::path& contentDir) {
@@ -188,7 +187,8 @@ ScriptedMatchResult RunScriptedMatch(Engine& engine, GameMode mode, int level, s
             StandInEnemy* enemy = NextLiveEnemy();
             InGameController* hud = InGameController::instance();
             DataController* data = DataController::instance();
-            if (enemy && hud && data) {
+            // Once the count is down the match is won; wave enemies still about are left alone.
+            if (enemy && hud && data && hud->CurrentEnemies > 0) {
                 const int before = data->coins();
                 enemy->Die();
                 out << "enemy down " << hud->TotalEnemies - hud->CurrentEnemies << "/" << hud->TotalEnemies << "\n";

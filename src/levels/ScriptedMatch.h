@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GameTypes.h"
 
@@ -41,5 +43,13 @@ ScriptedMatchResult RunScriptedMatch(Engine& engine, GameMode mode, int level, s
                                      const std::filesystem::path& contentDir);
 /// The same with the default content folder, printing to stdout.
 ScriptedMatchResult RunScriptedMatch(Engine& engine, GameMode mode, int level);
+
+/// Clicks the active button named `button` under the active object `screen`
+/// (any depth; a null screen finds the button object by name) through the
+/// event system. False when there is no such button or no event system.
+bool PressButton(const char* screen, const char* button);
+/// The (screen, button) presses that take the main menu to the match of
+/// `mode`, `level`, in order, one a frame.
+std::vector<std::pair<const char*, std::string>> MenuPresses(GameMode mode, int level);
 
 }  // namespace fps

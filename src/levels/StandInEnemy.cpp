@@ -23,7 +23,8 @@ EnemyTemplateMap StandInEnemyTemplates() {
         const char* name;
         float health;
     };
-    const Kind kinds[] = {{"soldier", 100}, {"sniper", 60}, {"zombie", 150}};
+    const Kind kinds[] = {{"soldier", 100}, {"heavy", 200},  {"sniper", 60},
+                          {"zombie", 150},  {"runner_zombie", 80}, {"friendly", 100}};
     EnemyTemplateMap map;
     for (const Kind& k : kinds) {
         const float health = k.health;

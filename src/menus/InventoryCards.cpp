@@ -169,7 +169,8 @@ InventoryCardsResult ParseInventoryCards(const std::string& jsonText, const std:
     json doc;
     try {
         doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors and out-of-range numbers (1e400) both arrive as exceptions.
         check.Fail("(file)", std::string("is not valid JSON: ") + e.what());
         result.errors = std::move(check.errors);
         return result;

@@ -1,8 +1,10 @@
 #include "menus/InventoryController.h"
 
+#include "ads/AdsCall.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
 #include "menus/MainMenuController.h"
+#include "menus/WeaponUpgrade.h"
 
 namespace fps {
 
@@ -71,10 +73,12 @@ void InventoryController::SelectInventoryItem(int index) {
         DataController::setLastSelectedWeaponIndex(card.WeaponIndex);
         SetActive(Buy, false);
         SetActive(PriceText, false);
+        ShowUpgrade(true);
     } else {
         SetActive(Buy, true);
         SetActive(PriceText, true);
         if (PriceText) PriceText->text = std::to_string(card.price);
+        ShowUpgrade(false);
     }
     Stats(index);
 }
@@ -83,8 +87,10 @@ void InventoryController::Stats(int index) {
     if (!ValidCard(index)) return;
     const InventoryItem& card = InventoryItems[static_cast<size_t>(index)];
     if (NameofWeapon) NameofWeapon->text = card.nameOfInventory;
-    if (Damage) Damage->setValue(static_cast<float>(card.Damage));
-    if (Accuracy) Accuracy->setValue(static_cast<float>(card.Accuracy));
+    DataController* data = Data();
+    const UpgradeEffect up = UpgradeFor(data ? data->GetLastUpgradeLevel(index) : 1);
+    if (Damage) Damage->setValue(static_cast<float>(UpgradedStat(card.Damage, up.damageMultiplier)));
+    if (Accuracy) Accuracy->setValue(static_cast<float>(UpgradedStat(card.Accuracy, up.accuracyMultiplier)));
     if (Handling) Handling->setValue(static_cast<float>(card.Handling));
     if (Range) Range->setValue(static_cast<float>(card.Range));
     if (RateOfFire) RateOfFire->setValue(static_cast<float>(card.RateOfFire));
@@ -115,6 +121,7 @@ void InventoryController::UnlockInventoryItem() {
     SetActive(card.inventoryItemlockButtons.get(), false);
     DataController::setLastSelectedInventoryItem(tempSelectedItem);
     DataController::setLastSelectedWeaponIndex(card.WeaponIndex);
+    ShowUpgrade(true);
 }
 
 void InventoryController::UnlockingInventoryItem() {
@@ -155,6 +162,11 @@ void InventoryController::Play() {
     } else {
         Debug::LogError("InventoryController: no LoadingController is loaded; the match cannot start");
     }
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->ShowSmallBanner();
+        ads->ShowLargeBanner();
+        ads->ShowShuffleVantor_AdmobInterstitial();
+    }
 }
 
 void InventoryController::UnlockAllItems() {
@@ -163,6 +175,7 @@ void InventoryController::UnlockAllItems() {
     for (i = 0; i < static_cast<int>(InventoryItems.size()); ++i) data->SetUnlockInventoryItem(i);
     SetActive(Buy, false);
     UnlockingInventoryItem();
+    ShowUpgrade(true);
 }
 
 void InventoryController::setInventoryItemUpgrade(int itemID) {
@@ -170,6 +183,28 @@ void InventoryController::setInventoryItemUpgrade(int itemID) {
     if (!data) return;
     data->SetLastUpgradeLevel(itemID);
     data->SetLastUpgradeValue(UpgradedValue(itemID));
+    if (itemID == tempSelectedItem && itemID >= 0 && itemID < static_cast<int>(InventoryItems.size())) {
+        Stats(itemID);
+        ShowUpgrade(data->GetUnlockInventoryItem(itemID));
+    }
+}
+
+void InventoryController::UpgradeSelected() {
+    DataController* data = Data();
+    if (!data || !ValidCard(tempSelectedItem) || !data->GetUnlockInventoryItem(tempSelectedItem)) return;
+    setInventoryItemUpgrade(tempSelectedItem);
+}
+
+void InventoryController::ShowUpgrade(bool owned) {
+    SetActive(Upgrade, owned);
+    if (!UpgradeLevelText) return;
+    SetActive(UpgradeLevelText, owned);
+    DataController* data = Data();
+    const int level = data ? data->GetLastUpgradeLevel(tempSelectedItem) : 1;
+    const UpgradeEffect up = UpgradeFor(level);
+    std::string label = "LEVEL " + std::to_string(up.effectiveLevel) + " / " + std::to_string(kMaxUpgradeEffectLevel);
+    if (up.effectiveLevel >= kMaxUpgradeEffectLevel) label += " MAX";
+    UpgradeLevelText->text = label;
 }
 
 int InventoryController::UpgradedValue(int itemID) {

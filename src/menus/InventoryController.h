@@ -13,7 +13,10 @@
 /// or less are saved as owned each time the menu starts. Card numbers outside
 /// InventoryItems are refused with an error.
 ///
-/// Upgrades cost nothing and have no maximum; nothing reads them yet. The
+/// Upgrades cost nothing and the saved level has no maximum; each level up to
+/// 5 raises the damage and accuracy bars of the card (UpgradeFor in
+/// WeaponUpgrade.h, for the match to apply to the weapon). Only an owned card
+/// shows the upgrade button, in the place of the buy button. The
 /// upgrade value (10 x the new level) is handed to
 /// DataController::SetLastUpgradeValue as its item number, so the counter that
 /// advances is "Item" + value + "UpgradedValue" (the first upgrade of any card
@@ -52,6 +55,10 @@ public:
     Ref<Button> Buy;
     /// Price of a locked card in coins, plain decimal.
     Ref<Text> PriceText;
+    /// Shown only for an owned card: upgrades the highlighted card.
+    Ref<Button> Upgrade;
+    /// The highlighted card's upgrade level: "LEVEL 2 / 5", "LEVEL 5 / 5 MAX" from level 5 on.
+    Ref<Text> UpgradeLevelText;
     int i = 0;
     /// The highlighted card.
     int tempSelectedItem = 0;
@@ -65,7 +72,7 @@ public:
     void Display();
     /// Highlights card `index` (owned or not) and shows its stats.
     void SelectInventoryItem(int index);
-    /// Name and stat bars of card `index`.
+    /// Name and stat bars of card `index`; damage and accuracy include its upgrades.
     void Stats(int index);
     /// Back to the owned selection.
     void cancelInventoryItem();
@@ -83,8 +90,11 @@ public:
     void Play();
     /// Owns every card.
     void UnlockAllItems();
-    /// Raises the upgrade level of card `itemID` by one (see above).
+    /// Raises the upgrade level of card `itemID` by one (see above); the bars
+    /// follow when it is the highlighted card.
     void setInventoryItemUpgrade(int itemID);
+    /// Upgrades the highlighted card when it is owned (the upgrade button).
+    void UpgradeSelected();
     /// 10 x the card's upgrade level.
     int UpgradedValue(int itemID);
 
@@ -97,6 +107,8 @@ protected:
 private:
     bool ValidCard(int index) const;
     void SetPreview(int index, bool active);
+    /// Upgrade button and level label for the highlighted card.
+    void ShowUpgrade(bool owned);
     DataController* Data();
     MainMenuController* Menu();
     LoadingController* Loading();

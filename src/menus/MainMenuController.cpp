@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsCall.h"
 #include "core/SceneMngmtController.h"
 #include "menus/InventoryController.h"
 
@@ -86,7 +87,10 @@ void MainMenuController::peekInventoryPanel(bool _true) {
             inv->HideItem();
         }
     }
-    if (top && (top == Panel(kSettingsPanel) || top == Panel(kExitPanel))) Debug::Log("here");
+    if (top && (top == Panel(kSettingsPanel) || top == Panel(kExitPanel))) {
+        Debug::Log("here");
+        if (AdsCall* ads = AdsCall::Instance()) ads->HideLargeBanner();
+    }
 }
 
 void MainMenuController::DelegateItOnce() {

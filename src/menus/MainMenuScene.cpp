@@ -1,5 +1,6 @@
 #include "menus/MainMenuScene.h"
 
+#include "ads/AdsCallObject.h"
 #include "audio/ButtonSound.h"
 #include "audio/GameAudio.h"
 #include "core/ApplicationController.h"
@@ -11,6 +12,7 @@
 #include "menus/CanvasFit.h"
 #include "menus/ExitController.h"
 #include "menus/InventoryController.h"
+#include "menus/KeyBindingsList.h"
 #include "menus/LevelMenuController.h"
 #include "menus/MainMenuController.h"
 #include "menus/MenuArt.h"
@@ -43,9 +45,41 @@ constexpr Color kDialogShade{0.02f, 0.03f, 0.04f, 0.94f};
 constexpr Color kTrack{0.1f, 0.12f, 0.14f, 1};
 constexpr Color kDarkText{0.12f, 0.09f, 0.02f, 1};
 
+/// Scrollbars: thickness in units and the handle's colour.
+constexpr float kBarThickness = 20;
+constexpr Color kHandle{0.42f, 0.47f, 0.53f, 1};
+
 struct Panel {
     Canvas* canvas;
     RectTransform* body;
+};
+
+/// Fades a scrollbar out while its list fits in view (a full-length handle says nothing).
+class HideWhenNothingToScroll : public Behaviour {
+protected:
+    void Awake() override { group_ = gameObject()->AddComponent<CanvasGroup>(); }
+    void Update() override {
+        Scrollbar* bar = GetComponent<Scrollbar>();
+        if (bar && group_) group_->alpha = bar->size() < 0.999f ? 1.0f : 0.0f;
+    }
+
+private:
+    Ref<CanvasGroup> group_;
+};
+
+/// Frames the level card that PLAY starts (ApplicationController::SelectedLevel).
+class LevelFocusFrames : public Behaviour {
+public:
+    std::vector<Ref<GameObject>> frames;
+
+protected:
+    void Update() override {
+        for (size_t k = 0; k < frames.size(); ++k) {
+            GameObject* f = frames[k].get();
+            const bool on = static_cast<int>(k) == ApplicationController::SelectedLevel;
+            if (f && f->activeSelf() != on) f->SetActive(on);
+        }
+    }
 };
 
 template <class T>
@@ -118,10 +152,12 @@ Slider* MakeStatBar(RectTransform* body, const std::string& name, const Place& p
 }
 
 /// A horizontal scroll view filling the body's width from `top` down, with
-/// content `contentWidth` units wide and a scrollbar under it.
+/// content `contentWidth` units wide, masked to the view, and a scrollbar under it.
 ScrollRect* MakeHorizontalScroll(RectTransform* body, const std::string& name, float top, float height,
                                  float contentWidth, RectTransform*& content, Scrollbar*& bar) {
     UIImage* view = MakeImage(body, name, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {0, height}}, Color{1, 1, 1, 0.03f});
+    // The mask keeps the cards scrolled out of view from being drawn or pressed.
+    view->gameObject()->AddComponent<RectMask>();
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     content = MakeRect(view, "Content", {{0, 0}, {0, 1}, {0, 0.5f}, {}, {contentWidth, 0}});
     scroll->content = content;
@@ -129,12 +165,13 @@ ScrollRect* MakeHorizontalScroll(RectTransform* body, const std::string& name, f
     scroll->vertical = false;
 
     UIImage* track =
-        MakeImage(body, name + "bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(top + height + 12)}, {0, 32}}, kTrack);
+        MakeImage(body, name + "bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -(top + height + 12)}, {0, kBarThickness}}, kTrack);
     RectTransform* slide = MakeRect(track, "Sliding Area", Inset(0, 0, 0, 0));
-    UIImage* handle = MakeImage(slide, "Handle", Inset(0, 0, 0, 0), art::kMuted);
+    UIImage* handle = MakeImage(slide, "Handle", Inset(0, 0, 0, 0), kHandle);
     bar = track->gameObject()->AddComponent<Scrollbar>();
     bar->handleRect = handle->rectTransform();
     bar->setTargetGraphic(handle);
+    track->gameObject()->AddComponent<HideWhenNothingToScroll>();
     scroll->setHorizontalScrollbar(bar);
     return scroll;
 }
@@ -183,7 +220,7 @@ Canvas* BuildMainPanel(MenuController* menu) {
     Bind(shop, menu, &MenuController::ShopBtnClick);
 
     Button* settings = MakeCard(body, "SettingsButton", At({0.5f, 1}, {-394, -266}, {300, 150}), "SETTINGS",
-                                "Sound and look speed", art::kCardAccent, 28);
+                                "Sound, graphics, controls", art::kCardAccent, 28);
     Bind(settings, menu, &MenuController::SettingBtnClick);
 
     Button* unlock = MakeCard(body, "UnlockAllButton", At({0.5f, 1}, {-35, -266}, {370, 150}), "UNLOCK ALL",
@@ -248,12 +285,16 @@ Canvas* BuildModePanel(MainMenuController* main) {
 Canvas* BuildLevelPanel(MainMenuController* main) {
     Panel p = MakeMenuPanel("LevelSelectPanel", MainMenuController::kLevelPanel);
     auto* levels = p.canvas->gameObject()->AddComponent<LevelMenuController>();
+    auto* focus = p.canvas->gameObject()->AddComponent<LevelFocusFrames>();
     MakeTitle(p.body, "SELECT LEVEL");
 
     const float width = 200, height = 256, gap = 24;
     RectTransform* content = nullptr;
     Scrollbar* bar = nullptr;
-    float contentWidth = kMenuLevelsPerMode * (width + gap) + gap;
+    // Room after the last card, so that the scroll position of a far level
+    // (its number / 10) still shows that level's card whole.
+    const float trailing = 100;
+    float contentWidth = kMenuLevelsPerMode * (width + gap) + gap + trailing;
     levels->scrollRect = MakeHorizontalScroll(p.body, "LevelScroll", 64, 280, contentWidth, content, bar);
 
     for (int k = 0; k < kMenuLevelsPerMode; ++k) {
@@ -266,7 +307,12 @@ Canvas* BuildLevelPanel(MainMenuController* main) {
                  art::kMuted, true);
         MakeText(label, "Number", At({0.5f, 0.5f}, {0, -12}, {180, 120}), std::to_string(k + 1), 84,
                  TextAnchor::MiddleCenter, Color::white, true);
+        GameObject* frame = MakeFrame(face, "Focus", 4, art::kGold);
+        frame->SetActive(false);
+        focus->frames.emplace_back(frame);
         GameObject* lock = MakeLockOverlay(face, "Lock", 80);
+        MakeText(lock->GetComponent<UIImage>(), "Caption", At({0.5f, 1}, {0, -20}, {180, 36}),
+                 "LEVEL " + std::to_string(k + 1), 22, TextAnchor::MiddleCenter, art::kMuted, true);
         Ref<LevelMenuController> ref(levels);
         OnClick(button, [ref, k] {
             if (ref) ref->OnClickSelectLevel(k);
@@ -331,6 +377,15 @@ Canvas* BuildInventoryPanel(MainMenuController* main, MenuController* menu, cons
     DarkTitle(buy);
     Bind(buy, inv, &InventoryController::BuyInventoryItem);
     inv->Buy = buy;
+    // An owned card shows its upgrade level and the upgrade button where a locked one shows its price and BUY.
+    inv->UpgradeLevelText = MakeText(body, "UpgradeLevelText", At({1, 1}, {0, -216}, {240, 44}), "LEVEL 1 / 5", 24,
+                                     TextAnchor::MiddleRight, art::kGold, true);
+    inv->UpgradeLevelText->gameObject()->SetActive(false);
+    Button* upgrade =
+        MakeCard(body, "UpgradeButton", At({1, 1}, {0, -268}, {240, kTouch}), "UPGRADE", "", art::kCardAccent, 28);
+    Bind(upgrade, inv, &InventoryController::UpgradeSelected);
+    upgrade->gameObject()->SetActive(false);
+    inv->Upgrade = upgrade;
 
     const float cardWidth = 156, cardHeight = 124, gap = 12;
     int n = static_cast<int>(cards.size());
@@ -352,12 +407,15 @@ Canvas* BuildInventoryPanel(MainMenuController* main, MenuController* menu, cons
         auto* button = face->gameObject()->AddComponent<Button>();
         face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
         MakeImage(face, "Icon", At({0.5f, 1}, {0, -10}, {136, 51}), Color::white, picture)->preserveAspect = true;
-        MakeText(face, "Name", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-12, 44}}, data.name, 14,
+        MakeText(face, "Name", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-12, 30}}, data.name, 14,
                  TextAnchor::MiddleCenter, Color::white, true);
         GameObject* frame = MakeFrame(face, "Selected", 4, art::kGold);
         frame->SetActive(false);
-        GameObject* lock = MakeLockOverlay(face, "Lock", 40);
-        MakeText(lock->GetComponent<UIImage>(), "Price", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {0, 28}},
+        // The lock shades the picture and leaves the name readable under it; the price sits above the name.
+        GameObject* lock = MakeLockOverlay(face, "Lock", 36);
+        lock->GetComponent<RectTransform>()->setOffsetMin({0, 36});
+        lock->transform()->Find("Padlock")->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, 12};
+        MakeText(lock->GetComponent<UIImage>(), "Price", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, 26}},
                  std::to_string(data.price), 18, TextAnchor::MiddleCenter, art::kGold, true);
 
         Ref<InventoryController> ref(inv);
@@ -382,10 +440,23 @@ Canvas* BuildInventoryPanel(MainMenuController* main, MenuController* menu, cons
     return p.canvas;
 }
 
+/// A section caption on the settings panel, top-left pivot at `x`, `y` from the body's top centre.
+Text* MakeCaption(RectTransform* body, const std::string& name, float x, float y, float width,
+                  const std::string& text) {
+    Place place{{0.5f, 1}, {0.5f, 1}, {0, 1}, {x, y}, {width, kTouch}};
+    return MakeText(body, name, place, text, 24, TextAnchor::MiddleLeft, Color::white, true);
+}
+
 Canvas* BuildSettingsPanel() {
     Panel p = MakeMenuPanel("SettingsPanel", MainMenuController::kSettingsPanel);
     auto* settings = p.canvas->gameObject()->AddComponent<SettingsController>();
     MakeTitle(p.body, "SETTINGS");
+    Ref<SettingsController> ref(settings);
+    // Two columns about the body's centre (x in units from it): the sound and
+    // look sliders and the bullet cam on the left, graphics and the controls
+    // list on the right; RESET and SAVE in the bottom corners.
+    const float left = -608, right = 24, rowStep = 104, top = -64, captionWidth = 200, step = kTouch;
+    auto at = [](float x, float y, float w, float h) { return Place{{0.5f, 1}, {0.5f, 1}, {0, 1}, {x, y}, {w, h}}; };
 
     struct Row {
         const char* name;
@@ -396,21 +467,19 @@ Canvas* BuildSettingsPanel() {
     const Row rows[3] = {{"Effects", "EFFECTS", 0, 1, &SettingsController::SoundSlider},
                          {"Music", "MUSIC", 0, 1, &SettingsController::MusicSlider},
                          {"Sensitivity", "LOOK SPEED", 0.1f, 2.0f, &SettingsController::SensitivitySlider}};
-    const float left = -472;
     for (int r = 0; r < 3; ++r) {
-        float y = -72 - static_cast<float>(r) * 108;
+        const float y = top - static_cast<float>(r) * rowStep;
         std::string name = rows[r].name;
-        Place caption{{0.5f, 1}, {0.5f, 1}, {0, 1}, {left, y}, {240, kTouch}};
-        MakeText(p.body, name + "Label", caption, rows[r].caption, 26, TextAnchor::MiddleLeft, Color::white, true);
-        Button* down = MakeCard(p.body, name + "DecreaseButton", {{0.5f, 1}, {0.5f, 1}, {0, 1}, {left + 256, y}, {kTouch, kTouch}},
-                                "-", "", art::kNeutral, 40);
-        Slider* slider = MakeTouchSlider(p.body, name + "Slider", {{0.5f, 1}, {0.5f, 1}, {0, 1}, {left + 360, y}, {480, kTouch}},
+        MakeCaption(p.body, name + "Label", left, y, captionWidth, rows[r].caption);
+        const float x = left + captionWidth + 8;
+        Button* down =
+            MakeCard(p.body, name + "DecreaseButton", at(x, y, step, kTouch), "-", "", art::kNeutral, 40);
+        Slider* slider = MakeTouchSlider(p.body, name + "Slider", at(x + step + 8, y, 600 - captionWidth - 2 * step - 24, kTouch),
                                          rows[r].min, rows[r].max);
-        Button* up = MakeCard(p.body, name + "IncreaseButton", {{0.5f, 1}, {0.5f, 1}, {0, 1}, {left + 856, y}, {kTouch, kTouch}},
-                              "+", "", art::kNeutral, 40);
+        Button* up = MakeCard(p.body, name + "IncreaseButton", at(left + 608 - step, y, step, kTouch), "+", "",
+                              art::kNeutral, 40);
         settings->*(rows[r].slider) = slider;
 
-        Ref<SettingsController> ref(settings);
         Ref<Slider> s(slider);
         slider->onValueChanged.Subscribe(slider, [ref, s](float) {
             if (ref && s) ref->SliderValueChange(s.get());
@@ -422,6 +491,77 @@ Canvas* BuildSettingsPanel() {
             if (ref && s) ref->IncreaseValue(s.get());
         });
     }
+
+    // Bullet cam: a switch whose green knob sits on the right while it is on.
+    const float camY = top - 3 * rowStep;
+    MakeCaption(p.body, "BulletCamLabel", left, camY, captionWidth, "BULLET CAM");
+    UIImage* pill = MakeImage(p.body, "BulletCamToggle", at(left + captionWidth + 8, camY, 184, kTouch), kTrack);
+    auto* toggle = pill->gameObject()->AddComponent<Toggle>();
+    pill->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+    UIImage* knob = MakeImage(pill, "Knob", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-4, 0}, {-8, -16}}, art::kGo);
+    knob->raycastTarget = false;
+    toggle->graphic = knob;
+    toggle->setTargetGraphic(pill);
+    settings->BulletCamToggle = toggle;
+    settings->BulletCamLabel = MakeText(pill, "State", {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {0, 0}}, "ON", 26,
+                                        TextAnchor::MiddleCenter, Color::white, true);
+    MakeText(p.body, "BulletCamHint", at(left + captionWidth + 208, camY, 192, kTouch), "Slow-motion view of long shots", 16,
+             TextAnchor::MiddleLeft, art::kMuted)
+        ->outline = false;
+    toggle->onValueChanged.Subscribe(toggle, [ref](bool on) {
+        if (ref) ref->BulletCamChanged(on);
+    });
+
+    // Graphics quality: three buttons, the chosen one lit.
+    MakeCaption(p.body, "GraphicsLabel", right, top, 160, "GRAPHICS");
+    const char* qualities[3] = {"LOW", "MEDIUM", "HIGH"};
+    const char* qualityNames[3] = {"QualityLow", "QualityMedium", "QualityHigh"};
+    for (int q = 0; q < 3; ++q) {
+        Button* b = MakeCard(p.body, qualityNames[q],
+                             at(right + 168 + static_cast<float>(q) * 140, top, 132, kTouch), qualities[q], "",
+                             art::kNeutral, 22);
+        settings->QualityButtons[static_cast<size_t>(q)] = b;
+        OnClick(b, [ref, q] {
+            if (ref) ref->SetGraphicsQuality(q);
+        });
+    }
+
+    // The controls in use, read-only: a masked list that scrolls up and down.
+    const float listTop = top - rowStep - 44, listHeight = 260, rowHeight = 34, barWidth = kBarThickness;
+    MakeCaption(p.body, "ControlsLabel", right, top - rowStep, 200, "CONTROLS")->rectTransform()->sizeDelta.y = 44;
+    Text* hint = MakeText(p.body, "ControlsHint", at(right + 200, top - rowStep, 384, 44),
+                          "Rebind in input.json in the data folder", 16, TextAnchor::MiddleRight, art::kMuted);
+    hint->outline = false;
+    UIImage* view = MakeImage(p.body, "ControlsList", at(right, listTop, 584 - barWidth - 8, listHeight),
+                              Color{1, 1, 1, 0.03f});
+    view->gameObject()->AddComponent<RectMask>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    const std::vector<KeyBindingLine> lines = DescribeBindings(CurrentInputBindings());
+    const float contentHeight = static_cast<float>(lines.size()) * rowHeight + 8;
+    RectTransform* content = MakeRect(view, "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, contentHeight}});
+    scroll->content = content;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const float y = -4 - static_cast<float>(k) * rowHeight;
+        RectTransform* row = MakeRect(content, "Row" + std::to_string(k), {{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {0, rowHeight}});
+        Text* action = MakeText(row, "Action", {{0, 0}, {0, 1}, {0, 0.5f}, {12, 0}, {190, 0}}, lines[k].action, 17,
+                                TextAnchor::MiddleLeft, art::kMuted);
+        action->outline = false;
+        Text* inputs = MakeText(row, "Inputs", {{0, 0}, {1, 1}, {0, 0.5f}, {206, 0}, {-214, 0}}, lines[k].inputs, 17,
+                                TextAnchor::MiddleLeft, Color::white);
+        inputs->outline = false;
+    }
+    UIImage* track = MakeImage(p.body, "ControlsListbar", at(right + 584 - barWidth, listTop, barWidth, listHeight), kTrack);
+    RectTransform* slide = MakeRect(track, "Sliding Area", Inset(0, 0, 0, 0));
+    UIImage* handle = MakeImage(slide, "Handle", Inset(0, 0, 0, 0), kHandle);
+    auto* bar = track->gameObject()->AddComponent<Scrollbar>();
+    bar->direction = ScrollbarDirection::BottomToTop;
+    track->gameObject()->AddComponent<HideWhenNothingToScroll>();
+    bar->handleRect = handle->rectTransform();
+    bar->setTargetGraphic(handle);
+    scroll->setVerticalScrollbar(bar);
+    scroll->setVerticalNormalizedPosition(1);  // the list starts at its top
 
     Button* reset = MakeCard(p.body, "ResetButton", At({0, 0}, {}, {220, kTouch}), "RESET", "", art::kNeutral, 28);
     Bind(reset, settings, &SettingsController::Reset);
@@ -450,7 +590,9 @@ Canvas* BuildShopPanel(MainMenuController* main, const MainMenuSceneOptions& opt
     shop->maxGold4Ad = options.maxGoldAd[3];
     MakeTitle(p.body, "SHOP");
 
-    const float width = 300, height = 280, gap = 24;
+    // Three packs and a good part of the fourth show on the reference screen,
+    // so the list reads as one to scroll; wider phones show all four.
+    const float width = 320, height = 280, gap = 24;
     RectTransform* content = nullptr;
     Scrollbar* bar = nullptr;
     MakeHorizontalScroll(p.body, "PackScroll", 64, 300, 4 * (width + gap) + gap, content, bar);
@@ -467,14 +609,14 @@ Canvas* BuildShopPanel(MainMenuController* main, const MainMenuSceneOptions& opt
         face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
         MakeImage(face, "CoinIcon", At({0.5f, 1}, {0, -20}, {72, 72}), Color::white, art::Coin())->raycastTarget =
             false;
-        MakeText(face, "Amount", At({0.5f, 1}, {0, -100}, {280, 52}), std::to_string(ShopController::kPackCoins[k]),
+        MakeText(face, "Amount", At({0.5f, 1}, {0, -100}, {290, 52}), std::to_string(ShopController::kPackCoins[k]),
                  44, TextAnchor::MiddleCenter, art::kGold, true);
-        MakeText(face, "Coins", At({0.5f, 1}, {0, -150}, {280, 30}), "COINS", 20, TextAnchor::MiddleCenter,
+        MakeText(face, "Coins", At({0.5f, 1}, {0, -150}, {290, 30}), "COINS", 20, TextAnchor::MiddleCenter,
                  art::kMuted, true)
             ->outline = false;
         shop->*(labels[k]) = MakeText(face, "Counter", At({0.5f, 0}, {0, 52}, {220, 40}), "0 / 0", 28,
                                       TextAnchor::MiddleCenter, Color::white, true);
-        MakeText(face, "Hint", At({0.5f, 0}, {0, 16}, {280, 30}), "WATCH VIDEOS TO EARN", 16,
+        MakeText(face, "Hint", At({0.5f, 0}, {0, 16}, {290, 30}), "WATCH VIDEOS TO EARN", 16,
                  TextAnchor::MiddleCenter, art::kMuted)
             ->outline = false;
         Bind(button, shop, buys[k]);
@@ -533,6 +675,7 @@ void BuildMainMenuScene(const MainMenuSceneOptions& options) {
     }
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     AddMenuSound();
+    AddAdsCall();
 
     GameObject* controllers = GameObject::Create("MenuControllers");
     auto* main = controllers->AddComponent<MainMenuController>();

@@ -3,17 +3,20 @@
 /// Mainmenu scene builder (Engine::RegisterScene).
 ///
 /// What it makes: the saved state ("GameState"), an event system, the menu
-/// sound, the loading screen, the shared "Header" (coin balance, shop
+/// sound, the ad requests and reward buttons ("AdsCall"), the loading screen, the shared "Header" (coin balance, shop
 /// button) above nine full-screen panels, and the controllers:
 ///   0 "MainMenuPanel"        play, inventory, shop, settings, exit, unlock
 ///                            everything and remove ads with their counters
 ///   1 "ModeSelectPanel"      four mode pictures (zombie not interactable), play
-///   2 "LevelSelectPanel"     ten level buttons in a horizontal scroll view
+///   2 "LevelSelectPanel"     ten level buttons in a masked horizontal scroll view
 ///   3 "InventoryPanel"       weapon cards, preview, name, stat bars, price,
-///                            buy, play, unlock everything
-///   4 "SettingsPanel"        effects, music, sensitivity with steps; save, reset
+///                            buy or upgrade, play, unlock everything
+///   4 "SettingsPanel"        effects, music, sensitivity with steps; the
+///                            bullet-cam switch, graphics quality low / medium
+///                            / high, the controls list (read-only, masked,
+///                            scrolls); save, reset
 ///   5 "ExitPanel"            leave the game? no / yes
-///   6 "ShopPanel"            four coin packs with counters
+///   6 "ShopPanel"            four coin packs with counters (masked scroll view)
 ///   7 "RateUsPanel"          the rate-us overlay (no operation opens this panel)
 ///   8 "NotEnoughCoinsPanel"  ok / get coins
 /// Every panel but 0, 5 and 7 has a back button that pops it. Buttons are

@@ -1,6 +1,7 @@
 #include "menus/MenuController.h"
 
-#include "core/ApplicationController.h"
+#include "ads/AdsCall.h"
+#include "ads/InAppHandler.h"
 #include "core/GameTypes.h"
 #include "menus/InventoryController.h"
 #include "menus/LevelMenuController.h"
@@ -25,6 +26,10 @@ void Write(const Ref<Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
 int Counter(RewardTriggers trigger) { return PlayerPrefs::GetInt(ToString(trigger), 0); }
+void HideBothBanners(AdsCall* ads) {
+    ads->HideSmallBanner();
+    ads->HideLargeBanner();
+}
 }  // namespace
 
 std::string RewardCounterText(int count, int needed) { return std::to_string(count) + " / " + std::to_string(needed); }
@@ -46,6 +51,10 @@ void MenuController::Start() {
     _mainMenuController = MainMenuController::instance();
     _inventoryController = InventoryController::instance();
     _modeSelectController = ModeSelectController::instance();
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->ShowSmallBanner();
+        ads->HideLargeBanner();
+    }
 
     if (PlayerPrefs::GetString(kUnlockAllFlag) == kUnlocked) {
         HideUnlockEverything();
@@ -81,6 +90,10 @@ void MenuController::PlayBtnClick() {
 
 void MenuController::SettingBtnClick() {
     if (MainMenuController* menu = Menu()) menu->AddPanelToStackAndLoad(MainMenuController::kSettingsPanel);
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->ShowSmallBanner();
+        ads->ShowLargeBanner();
+    }
 }
 
 void MenuController::InventoryBtnClick() {
@@ -89,21 +102,42 @@ void MenuController::InventoryBtnClick() {
 
 void MenuController::ShopBtnClick() {
     if (MainMenuController* menu = Menu()) menu->AddPanelToStackAndLoad(MainMenuController::kShopPanel);
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->ShowSmallBanner();
+        ads->ShowShuffleVantor_AdmobInterstitial();
+    }
 }
 
 void MenuController::BackBtnClick() {
     if (MainMenuController* menu = Menu()) menu->AddPanelToStackAndLoad(MainMenuController::kExitPanel);
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->ShowSmallBanner();
+        ads->ShowLargeBanner();
+        ads->ShowVantorVideo();
+    }
 }
 
 void MenuController::UnlockAllAssets() {
     if (LevelMenuController* levels = LevelMenuController::instance()) levels->UnlockAllLevels();
     if (InventoryController* inv = Inventory()) inv->UnlockAllItems();
+    if (AdsCall* ads = AdsCall::Instance()) HideBothBanners(ads);
 }
 
-void MenuController::RemoveAds() { ApplicationController::_RewardTriggerValue = static_cast<int>(RewardTriggers::RemoveAd); }
+// Without a handler in the scene the trigger is still written, as the handler would.
+void MenuController::RemoveAds() {
+    if (InAppHandler* iap = InAppHandler::Instance()) {
+        iap->BuyRemoveAds();
+    } else {
+        InAppHandler::RequestRewarded(RewardTriggers::RemoveAd);
+    }
+}
 
 void MenuController::BuyAllGame() {
-    ApplicationController::_RewardTriggerValue = static_cast<int>(RewardTriggers::UnlockAllGame);
+    if (InAppHandler* iap = InAppHandler::Instance()) {
+        iap->BuyAllGame();
+    } else {
+        InAppHandler::RequestRewarded(RewardTriggers::UnlockAllGame);
+    }
 }
 
 void MenuController::UnlockAllGameWatched() {
@@ -130,6 +164,7 @@ void MenuController::RemoveAdWatched() {
         return;
     }
     PlayerPrefs::SetString(kNoAdsFlag, kUnlocked);
+    if (AdsCall* ads = AdsCall::Instance()) HideBothBanners(ads);
     if (PlayerPrefs::GetString(kNoAdsFlag) == kUnlocked) HideRemoveAds();
 }
 

@@ -10,9 +10,12 @@
 /// writes does not count) the remove-ads button and its counter are hidden,
 /// otherwise the counter reads "<watched> / <maxRemoveAd>".
 ///
-/// RemoveAds and BuyAllGame write the reward for the next completed rewarded
-/// video (ApplicationController::_RewardTriggerValue); the video's completion
-/// calls the matching handler, RemoveAdWatched or UnlockAllGameWatched.
+/// RemoveAds and BuyAllGame go through InAppHandler: they write the reward
+/// for the next completed rewarded video
+/// (ApplicationController::_RewardTriggerValue) and ask AdsCall for one; the
+/// video's completion calls the matching handler, RemoveAdWatched or
+/// UnlockAllGameWatched. The buttons' ad requests go through AdsCall, each
+/// only while AdsCall::Instance() is set.
 
 #include "platform/engine/Scene.h"
 #include "platform/ui/Text.h"

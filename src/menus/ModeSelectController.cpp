@@ -1,5 +1,6 @@
 #include "menus/ModeSelectController.h"
 
+#include "ads/AdsCall.h"
 #include "core/DataController.h"
 #include "core/GameTypes.h"
 #include "menus/LevelMenuController.h"
@@ -43,6 +44,7 @@ void ModeSelectController::SelectedMode() {
 void ModeSelectController::PlayBtnClick() {
     if (MainMenuController* menu = Menu()) menu->AddPanelToStackAndLoad(MainMenuController::kLevelPanel);
     if (LevelMenuController* levels = Levels()) levels->UnlockingLevel();
+    if (AdsCall* ads = AdsCall::Instance()) ads->ShowShuffleVantor_AdmobInterstitial();
 }
 
 }  // namespace fps

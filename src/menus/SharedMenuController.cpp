@@ -1,5 +1,6 @@
 #include "menus/SharedMenuController.h"
 
+#include "ads/AdsCall.h"
 #include "core/DataController.h"
 #include "menus/MainMenuController.h"
 
@@ -29,6 +30,10 @@ MainMenuController* SharedMenuController::Menu() {
 void SharedMenuController::ShopBtnClick() {
     if (containerGO && containerGO->enabled()) return;
     if (MainMenuController* menu = Menu()) menu->AddPanelToStackAndLoad(MainMenuController::kShopPanel);
+    if (AdsCall* ads = AdsCall::Instance()) {
+        ads->ShowSmallBanner();
+        ads->HideLargeBanner();
+    }
 }
 
 void SharedMenuController::AddCoin(int coins) {

@@ -1,6 +1,6 @@
 #include "menus/ShopController.h"
 
-#include "core/ApplicationController.h"
+#include "ads/InAppHandler.h"
 #include "core/DataController.h"
 #include "core/GameTypes.h"
 #include "menus/MenuController.h"
@@ -31,12 +31,25 @@ void ShopController::Start() {
     }
 }
 
-void ShopController::Offer(int pack) { ApplicationController::_RewardTriggerValue = static_cast<int>(TriggerOf(pack)); }
+// Without a handler in the scene the trigger is still written, as the handler would.
+void ShopController::Offer(int pack) { InAppHandler::RequestRewarded(TriggerOf(pack)); }
 
-void ShopController::BuyCash1() { Offer(1); }
-void ShopController::BuyCash2() { Offer(2); }
-void ShopController::BuyCash3() { Offer(3); }
-void ShopController::BuyCash4() { Offer(4); }
+void ShopController::BuyCash1() {
+    if (InAppHandler* iap = InAppHandler::Instance()) return iap->BuyCash1();
+    Offer(1);
+}
+void ShopController::BuyCash2() {
+    if (InAppHandler* iap = InAppHandler::Instance()) return iap->BuyCash2();
+    Offer(2);
+}
+void ShopController::BuyCash3() {
+    if (InAppHandler* iap = InAppHandler::Instance()) return iap->BuyCash3();
+    Offer(3);
+}
+void ShopController::BuyCash4() {
+    if (InAppHandler* iap = InAppHandler::Instance()) return iap->BuyCash4();
+    Offer(4);
+}
 
 void ShopController::AddCoin(int amount) {
     if (!_sharedMenuController) _sharedMenuController = SharedMenuController::instance();

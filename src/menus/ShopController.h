@@ -40,7 +40,8 @@ public:
     /// Scrollbar of the pack list.
     Ref<Scrollbar> _Shopslider;
 
-    // Pack buttons: offer pack N for the next rewarded video.
+    // Pack buttons: through InAppHandler, offer pack N for the next rewarded
+    // video and ask for one.
     void BuyCash1();
     void BuyCash2();
     void BuyCash3();

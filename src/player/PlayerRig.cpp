@@ -146,6 +146,8 @@ void BuildHud(PlayerRig& rig, FPSPlayer* fps, Transform* pivot) {
     Canvas* canvas = MakeScreenCanvas("PlayerHUD", 1, true);
     Slider* health = MakeSlider(canvas, "HealthBar", {{0, 1}, {0, 1}, {16, -16}, {260, 28}}, 0, 200);
     health->interactable = false;
+    // A gauge, not a control: no knob.
+    if (health->handleRect) health->handleRect->gameObject()->SetActive(false);
     fps->HealthSlider = health;
     UIImage* indicator = MakePanel(canvas, "DamageIndicator", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {220, 220}}, Color::white);
     indicator->texture = IndicatorTexture();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "WindowGame.h"
+#include "WindowTestSupport.h"
 #include "core/GameController.h"
 #include "core/GameTypes.h"
 #include "platform/device/PlayerPrefs.h"
@@ -28,31 +29,11 @@
 namespace fps {
 namespace {
 
-bool HasDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
-
-std::string Output(const std::string& name) { return std::string(FPS_APP_TEST_OUTPUT) + "/" + name; }
-
-// An active button by name anywhere under the object `root`, else nullptr.
-GameObject* FindButton(const char* root, const char* name) {
-    GameObject* r = GameObject::Find(root);
-    if (!r) return nullptr;
-    for (Button* b : r->GetComponentsInChildren<Button>()) {
-        if (b->gameObject()->name() == name && b->isActiveAndEnabled() && b->IsInteractable()) return b->gameObject();
-    }
-    return nullptr;
-}
-
-// An element's screen rectangle in the picture's pixels (rows from the top).
-PixelRect InPicture(GameObject* go, const Image& img) {
-    Rect r = go->GetComponent<RectTransform>()->screenRect();
-    const float sx = static_cast<float>(img.width) / Screen::width();
-    const float sy = static_cast<float>(img.height) / Screen::height();
-    return {static_cast<int>(r.x * sx), static_cast<int>((Screen::height() - r.yMax()) * sy),
-            static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
-}
+using test::FindActiveButton;
+using test::HasDisplay;
+using test::HiddenWindow;
+using test::InPicture;
+using test::Output;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -63,18 +44,7 @@ double Median(std::vector<double> v) {
 TEST(GameWindow, WindowPlaysFromTheMenuIntoAMatchAndPauses) {
     if (!HasDisplay()) GTEST_SKIP() << "DISPLAY is not set: window tests run under xvfb-run (./test)";
     PlayerPrefs::Install(nullptr);  // a fresh in-memory store: level 0 of every mode open, nothing bought
-    const std::filesystem::path data = Output("window-data");
-    std::filesystem::create_directories(data);
-
-    GameOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    opt.hidden = true;
-    opt.noVsync = true;
-    opt.frameCap = 1000;
-    opt.mute = true;
-    opt.splashSeconds = 1;
-    opt.dataDir = data.string();
+    GameOptions opt = HiddenWindow(Output("window-data"));
 
     // The way into a sniper match through the menu: each click waits for its button.
     struct Click {
@@ -111,7 +81,7 @@ TEST(GameWindow, WindowPlaysFromTheMenuIntoAMatchAndPauses) {
         switch (step) {
             case Step::Menu:
                 if (scene != static_cast<int>(Scenes::Mainmenu) || ++waitFrames < 20) return true;
-                if (GameObject* play = FindButton("MainMenuPanel", "PlayButton")) {
+                if (GameObject* play = FindActiveButton("MainMenuPanel", "PlayButton")) {
                     f.capture(menu);
                     menuPlay = InPicture(play, menu);
                     step = Step::Clicking;
@@ -125,7 +95,7 @@ TEST(GameWindow, WindowPlaysFromTheMenuIntoAMatchAndPauses) {
                     return true;
                 }
                 if (next < path.size() && ++waitFrames > 10) {
-                    if (GameObject* b = FindButton(path[next].root, path[next].button)) {
+                    if (GameObject* b = FindActiveButton(path[next].root, path[next].button)) {
                         click(b);
                         ++next;
                         waitFrames = 0;
@@ -190,16 +160,8 @@ TEST(GameWindow, WindowSmallDevicesDrawSmallerAndClicksStillLand) {
     GraphicsSettings gfx;
     gfx.renderScale = 0.5f;
     gfx.Save();
-    const std::filesystem::path data = Output("small-data");
-    std::filesystem::create_directories(data);
-
-    GameOptions opt;
-    opt.hidden = true;
-    opt.noVsync = true;
-    opt.frameCap = 1000;
-    opt.mute = true;
+    GameOptions opt = HiddenWindow(Output("small-data"));
     opt.splashSeconds = 0;
-    opt.dataDir = data.string();
 
     int step = 0, wait = 0, frames = 0;
     int screenW = 0, screenH = 0, resizedW = 0;
@@ -210,7 +172,7 @@ TEST(GameWindow, WindowSmallDevicesDrawSmallerAndClicksStillLand) {
         if (SceneManager::activeSceneIndex() != static_cast<int>(Scenes::Mainmenu) || ++wait < 10) return true;
         switch (step) {
             case 0:
-                if (GameObject* play = FindButton("MainMenuPanel", "PlayButton")) {
+                if (GameObject* play = FindActiveButton("MainMenuPanel", "PlayButton")) {
                     screenW = Screen::width();
                     screenH = Screen::height();
                     f.capture(menu);
@@ -222,7 +184,7 @@ TEST(GameWindow, WindowSmallDevicesDrawSmallerAndClicksStillLand) {
                 }
                 return true;
             case 1:
-                reachedModes = FindButton("ModeSelectPanel", "Mode1") != nullptr;
+                reachedModes = FindActiveButton("ModeSelectPanel", "Mode1") != nullptr;
                 f.window.SetSize(1024, 576);
                 step = 2;
                 wait = 0;

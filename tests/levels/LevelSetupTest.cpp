@@ -16,7 +16,6 @@ class LevelSetup : public LevelsFixture {};
 
 struct ModeCase {
     GameMode mode;
-    bool cameraTakesStartAngles;
     bool survivalBodyShown;
 };
 
@@ -41,24 +40,28 @@ TEST_P(ModeSetup, EnablesTheModeGroupActivatesTheLevelAndPlacesThePlayer) {
     ASSERT_NE(LevelController::instance.get(), nullptr);
     EXPECT_EQ(LevelController::instance->gameObject()->name(), "level3");
 
-    Transform* body = GameObject::Find("Player")->transform();
-    EXPECT_EQ(body->position(), Vector3(5, 1, -7));
-    Transform* camera = body->Find("PlayerCamera");
-    if (c.cameraTakesStartAngles) {
-        ExpectNear(camera->localEulerAngles(), Vector3(15, 120, 0));
-    } else {
-        ExpectNear(camera->localEulerAngles(), Vector3::zero, "the look reference turns instead");
-    }
+    // The fixture's levels have no floor: the body is placed, then falls.
+    Transform* body = LevelController::instance->PlayerBody.get();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->gameObject()->name(), "Player");
+    EXPECT_FLOAT_EQ(body->position().x, 5);
+    EXPECT_FLOAT_EQ(body->position().z, -7);
+    EXPECT_LE(body->position().y, 1.0f);
+    Transform* camera = LevelController::instance->PlayerCamera.get();
+    ASSERT_NE(camera, nullptr);
+    // Every mode ends up looking along the start point: sniper and survival
+    // by turning the camera holder, the others through the look reference.
+    ExpectNear(camera->localEulerAngles(), Vector3(15, 120, 0));
     ASSERT_NE(PlayerController::instance(), nullptr);
     EXPECT_EQ(PlayerController::instance()->SurvivalTPSPlayer->activeSelf(), c.survivalBodyShown);
     EXPECT_EQ(LiveEnemies().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelSetup, ModeSetup,
-                         ::testing::Values(ModeCase{GameMode::compaign, false, false},
-                                           ModeCase{GameMode::sniper, true, false},
-                                           ModeCase{GameMode::zombie, false, false},
-                                           ModeCase{GameMode::survival, true, true}),
+                         ::testing::Values(ModeCase{GameMode::compaign, false},
+                                           ModeCase{GameMode::sniper, false},
+                                           ModeCase{GameMode::zombie, false},
+                                           ModeCase{GameMode::survival, true}),
                          [](const auto& info) { return ToString(info.param.mode); });
 
 TEST_F(LevelSetup, FiveEnemiesShowFiveOfFiveBeforePlayBegins) {

@@ -4,6 +4,7 @@
 // soldier unless the test writes its own file). The state object and the
 // persistent scene loader live outside the scenes; the log is captured.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -76,7 +77,7 @@ protected:
     LevelsFixture() : ui(engine) {
         PlayerPrefs::Install(nullptr);
         Screen::ResetForTests();
-        Debug::SetEcho(false);
+        Debug::SetEcho(std::getenv("FPS_ECHO") != nullptr);
         ApplicationController::SelectedLevel = 0;
         GameController::setGameStatus(GameStatus::INGAME);
         GameObject* state = GameObject::Create("State");

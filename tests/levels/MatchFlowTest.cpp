@@ -32,6 +32,13 @@ protected:
         Screen::ResetForTests();
         PlayerPrefs::Install(nullptr);
     }
+    /// Fixed enemies of a shipped level (the counts change with the content).
+    static int ShippedEnemies(GameMode mode, int level) {
+        std::vector<std::string> names;
+        for (const auto& [name, prefab] : StandInEnemyTemplates()) names.push_back(name);
+        LevelLibrary library(DefaultContentDir(), names);
+        return static_cast<int>(library.Get(mode, level).level.enemies.size());
+    }
     UiSystem ui;
     Debug::Capture log;
 };
@@ -125,7 +132,8 @@ TEST_F(MatchFlow, FromSplashThroughAWonSniperMatchToTheNextLevel) {
     EXPECT_EQ(GameController::gameStatus(), GameStatus::STARTING);
     Step();
     EXPECT_EQ(LevelController::instance->gameObject()->name(), "level4");
-    EXPECT_EQ(InGameController::instance()->TotalEnemyCountText->text, "3");
+    EXPECT_EQ(InGameController::instance()->TotalEnemyCountText->text,
+              std::to_string(ShippedEnemies(GameMode::sniper, 4)));
     EXPECT_EQ(InGameController::instance()->timer(), 0) << "a fresh match";
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
@@ -160,7 +168,8 @@ TEST_F(MatchFlow, TheScriptedRunOnTheLastLevelEndsInTheMenu) {
     ASSERT_TRUE(r.ok) << r.error << "\n" << out.str();
     EXPECT_EQ(r.nextLevel, -1);
     const std::string text = out.str();
-    EXPECT_NE(text.find("coins +500\nstatus GAMEOVER (won)\nlast level of the mode won\nscene Mainmenu\n"),
+    const std::string coins = "coins +" + std::to_string(100 * ShippedEnemies(GameMode::zombie, 9));
+    EXPECT_NE(text.find(coins + "\nstatus GAMEOVER (won)\nlast level of the mode won\nscene Mainmenu\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(PlayerPrefs::GetInt("M2lastSelectedLevel"), 10);

@@ -184,3 +184,80 @@ TEST_F(MenuFixture, AnimateLevelSelectionWaitsHalfASecondOfRealTime) {
 
 }  // namespace
 }  // namespace fps::test
+
+namespace fps::test {
+namespace {
+
+// The level row is masked: a card past the end of its view, though partly
+// on screen, cannot be pressed there until it is scrolled in. The shop's
+// pack list carries the same mask.
+TEST_F(MenuFixture, LevelCardsPastTheViewTakeNoPresses) {
+    Screen::SetResolution(1280, 720, true);
+    Open();
+    for (int k = 0; k < 6; ++k) PlayerPrefs::SetInt(DataController::LevelUnlockedKey(0, k), 1);
+    OpenLevels();
+    EXPECT_NE(Get<RectMask>("ShopPanel", "PackScroll"), nullptr);
+    auto* scroll = Get<ScrollRect>("LevelSelectPanel", "LevelScroll");
+    auto* mask = scroll->GetComponent<RectMask>();
+    ASSERT_NE(mask, nullptr);
+    scroll->setHorizontalNormalizedPosition(0);
+    GameObject* item = Obj("LevelSelectPanel", "Level5");
+    const Rect view = scroll->GetComponent<RectTransform>()->screenRect();
+    const Rect r = item->GetComponent<RectTransform>()->screenRect();
+    ASSERT_GT(r.xMax(), view.xMax()) << "the card runs past the view";
+    ASSERT_LT(view.xMax() + 4, Screen::width()) << "and there is screen beside the view";
+    const Vector2 beside{std::max(r.xMin(), view.xMax()) + 4, r.center().y};
+    ASSERT_TRUE(r.Contains(beside));
+    auto hits = [&](Vector2 at) {
+        GameObject* hit = EventSystem::current()->Raycast(at);
+        return hit && hit->transform()->IsChildOf(item->transform());
+    };
+    EXPECT_FALSE(hits(beside)) << "the masked part of the card";
+    mask->setEnabled(false);
+    EXPECT_TRUE(hits(beside)) << "without the mask the press would land";
+    mask->setEnabled(true);
+    scroll->setHorizontalNormalizedPosition(1);
+    EXPECT_TRUE(hits(item->GetComponent<RectTransform>()->screenRect().center())) << "scrolled into view";
+}
+
+// The card that PLAY starts carries the gold frame, and only that one.
+TEST_F(MenuFixture, TheLevelPlayStartsIsFramed) {
+    for (int k : {1, 2, 4}) PlayerPrefs::SetInt(DataController::LevelUnlockedKey(0, k), 1);
+    Open();
+    OpenLevels();
+    Step();
+    auto framed = [] {
+        std::vector<int> out;
+        for (int k = 0; k < kMenuLevelsPerMode; ++k) {
+            if (Obj("LevelSelectPanel", "Level" + std::to_string(k))->transform()->Find("Focus")->gameObject()->activeSelf())
+                out.push_back(k);
+        }
+        return out;
+    };
+    EXPECT_EQ(framed(), std::vector<int>{4}) << "the furthest unlocked level";
+    ApplicationController::SelectedLevel = 1;
+    Step();
+    EXPECT_EQ(framed(), std::vector<int>{1});
+}
+
+// The scroll position of a level is its number / 10; the focused card is whole in view for every level.
+TEST_F(MenuFixture, TheFocusedLevelCardIsWholeInView) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}}) {
+        Screen::SetResolution(w, h, true);
+        Open();
+        OpenLevels();
+        auto* levels = LevelMenuController::instance();
+        const Rect view = levels->scrollRect->GetComponent<RectTransform>()->screenRect();
+        for (int k = 0; k < kMenuLevelsPerMode; ++k) {
+            levels->lastSelectedLevel = k;
+            levels->setSlider();
+            const Rect r = Get<RectTransform>("LevelSelectPanel", "Level" + std::to_string(k))->screenRect();
+            EXPECT_TRUE(r.xMin() >= view.xMin() - 0.5f && r.xMax() <= view.xMax() + 0.5f)
+                << w << "x" << h << " level " << k << ": " << r.xMin() << ".." << r.xMax() << " in " << view.xMin()
+                << ".." << view.xMax();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fps::test

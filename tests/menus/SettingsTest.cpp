@@ -1,11 +1,19 @@
 // The settings panel: saved values on the first frame, slider saves, the 0.1
-// steps with clamping, Reset that leaves the controls where they were, and
-// the optional scrollbars.
+// steps with clamping, Reset that leaves the controls where they were, the
+// optional scrollbars, the bullet-cam switch, the graphics quality and the
+// controls list.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "menus/BulletCamSetting.h"
+#include "menus/KeyBindingsList.h"
 #include "menus/MenuFixture.h"
 #include "menus/SettingsController.h"
+#include "platform/input/InputNames.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/GraphicsSettings.h"
 
 namespace fps::test {
 namespace {
@@ -147,6 +155,151 @@ TEST_F(SettingsScrollbars, StartAtTheSavedVolumesAndSaveOnRequest) {
     settings->SliderValueChange(nullptr);
     EXPECT_FLOAT_EQ(data->Sensitivity(), 1.0f);
 }
+
+}  // namespace
+}  // namespace fps::test
+
+namespace fps::test {
+namespace {
+
+// The bullet-cam switch, the graphics quality and the controls list.
+class SettingsAdditions : public Settings {
+protected:
+    static Toggle* BulletCam() { return Get<Toggle>("SettingsPanel", "BulletCamToggle"); }
+    static bool Lit(const char* button) {
+        return Get<UIImage>("SettingsPanel", button)->color == SettingsController::instance()->qualityChosenColor;
+    }
+};
+
+TEST(BulletCamSetting, AbsentOrAnythingButZeroReadsAsOn) {
+    PlayerPrefs::Install(nullptr);
+    EXPECT_TRUE(BulletCamEnabled()) << "fresh install";
+    PlayerPrefs::SetInt(kBulletCamKey, 0);
+    EXPECT_FALSE(BulletCamEnabled());
+    SetBulletCamEnabled(true);
+    EXPECT_EQ(PlayerPrefs::GetInt(kBulletCamKey, -1), 1);
+    PlayerPrefs::SetString(kBulletCamKey, "off");
+    EXPECT_TRUE(BulletCamEnabled()) << "a value of another kind is ignored";
+    PlayerPrefs::Install(nullptr);
+}
+
+TEST_F(SettingsAdditions, BulletCamSwitchStartsFromTheStoreAndSavesEachFlip) {
+    OpenSettings();
+    EXPECT_TRUE(BulletCam()->isOn());
+    EXPECT_EQ(TextOf("SettingsPanel", "State"), "ON");
+    ASSERT_TRUE(Click("SettingsPanel", "BulletCamToggle"));
+    EXPECT_FALSE(BulletCamEnabled());
+    EXPECT_EQ(PlayerPrefs::GetInt(kBulletCamKey, -1), 0);
+    EXPECT_EQ(TextOf("SettingsPanel", "State"), "OFF");
+    EXPECT_FALSE(Get<UIImage>("SettingsPanel", "Knob")->enabled()) << "the green knob shows only while on";
+    ASSERT_TRUE(Click("SettingsPanel", "BulletCamToggle"));
+    EXPECT_TRUE(BulletCamEnabled());
+}
+
+TEST_F(SettingsAdditions, ASavedOffSwitchOpensOff) {
+    SetBulletCamEnabled(false);
+    OpenSettings();
+    EXPECT_FALSE(BulletCam()->isOn());
+    EXPECT_EQ(TextOf("SettingsPanel", "State"), "OFF");
+    EXPECT_FALSE(BulletCamEnabled()) << "opening the panel saves nothing";
+}
+
+TEST_F(SettingsAdditions, QualityButtonsSaveTheQualityAndKeepTheOtherGraphicsSettings) {
+    GraphicsSettings saved;
+    saved.frameCap = 30;
+    saved.renderScale = 0.75f;
+    saved.quality = GraphicsQuality::Medium;
+    saved.Save();
+    OpenSettings();
+    EXPECT_TRUE(Lit("QualityMedium"));
+    EXPECT_FALSE(Lit("QualityHigh"));
+    struct Case {
+        const char* button;
+        GraphicsQuality expected;
+    };
+    for (const Case& c : {Case{"QualityLow", GraphicsQuality::Low}, Case{"QualityHigh", GraphicsQuality::High},
+                          Case{"QualityMedium", GraphicsQuality::Medium}}) {
+        ASSERT_TRUE(Click("SettingsPanel", c.button));
+        GraphicsSettings now = GraphicsSettings::Load();
+        EXPECT_EQ(now.quality, c.expected) << c.button;
+        EXPECT_EQ(now.frameCap, 30) << c.button;
+        EXPECT_FLOAT_EQ(now.renderScale, 0.75f) << c.button;
+        for (const char* b : {"QualityLow", "QualityMedium", "QualityHigh"})
+            EXPECT_EQ(Lit(b), std::string(b) == c.button) << "after " << c.button << ": " << b;
+    }
+}
+
+TEST_F(SettingsAdditions, ResetAlsoRestoresTheBulletCamAndHighQuality) {
+    OpenSettings();
+    ASSERT_TRUE(Click("SettingsPanel", "BulletCamToggle"));
+    ASSERT_TRUE(Click("SettingsPanel", "QualityLow"));
+    ASSERT_TRUE(Click("SettingsPanel", "ResetButton"));
+    EXPECT_TRUE(BulletCamEnabled());
+    EXPECT_EQ(GraphicsSettings::Load().quality, GraphicsQuality::High);
+}
+
+TEST_F(SettingsAdditions, ControlsListShowsTheBindingsInUseMaskedToItsView) {
+    InputSystem& input = engine.Service<InputSystem>();
+    InputBindings b = InputBindings::Defaults();
+    b.SetButton(InputNames::kJump, {InputCode::Of(Key::J)});
+    input.SetBindings(b);
+    OpenSettings();
+    const std::vector<KeyBindingLine> lines = DescribeBindings(b);
+    ASSERT_EQ(lines.size(), b.axes.size() + b.buttons.size());
+    int jumpRow = -1;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].action == "Jump") jumpRow = static_cast<int>(k);
+    }
+    ASSERT_GE(jumpRow, 0);
+    GameObject* row = Obj("SettingsPanel", "Row" + std::to_string(jumpRow));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->transform()->Find("Inputs")->gameObject()->GetComponent<Text>()->text, "J") << "the rebinding shows";
+    EXPECT_EQ(Obj("SettingsPanel", "Row" + std::to_string(lines.size())), nullptr) << "one row per binding";
+
+    // The list starts at its top: the first row is in view, the last one hidden by the mask.
+    auto* view = Get<ScrollRect>("SettingsPanel", "ControlsList");
+    ASSERT_NE(view->GetComponent<RectMask>(), nullptr);
+    EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1.0f);
+    auto centre = [](GameObject* go) { return go->GetComponent<RectTransform>()->screenRect().center(); };
+    GameObject* first = Obj("SettingsPanel", "Row0")->transform()->Find("Inputs")->gameObject();
+    GameObject* last = Obj("SettingsPanel", "Row" + std::to_string(lines.size() - 1))->transform()->Find("Inputs")->gameObject();
+    EXPECT_TRUE(RectMask::PassesMasks(first, centre(first)));
+    EXPECT_FALSE(RectMask::PassesMasks(last, centre(last)));
+    view->setVerticalNormalizedPosition(0);
+    EXPECT_TRUE(RectMask::PassesMasks(last, centre(last))) << "scrolled to the end";
+}
+
+struct DescribeCase {
+    const char* label;
+    const char* action;
+    const char* inputs;
+};
+
+class DescribeBindingsCases : public ::testing::TestWithParam<DescribeCase> {};
+
+TEST_P(DescribeBindingsCases, NamesEachActionAndItsInputs) {
+    const DescribeCase& c = GetParam();
+    InputBindings b = InputBindings::Defaults();
+    b.SetButton("Nothing", {});
+    b.axes.push_back({"LookAround", {}, {}, GamepadAxis::None, false});
+    const std::vector<KeyBindingLine> lines = DescribeBindings(b);
+    ASSERT_EQ(lines.size(), b.axes.size() + b.buttons.size());
+    EXPECT_EQ(lines.front().action, "Move left / right") << "the movement axes come first";
+    auto it = std::find_if(lines.begin(), lines.end(), [&](const KeyBindingLine& l) { return l.action == c.action; });
+    ASSERT_NE(it, lines.end()) << c.action;
+    EXPECT_EQ(it->inputs, c.inputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, DescribeBindingsCases,
+    ::testing::Values(DescribeCase{"MoveAxis", "Move left / right", "D, Right / A, Left, Pad LeftX"},
+                      DescribeCase{"ForwardAxis", "Move forward / back", "W, Up / S, Down, Pad LeftY"},
+                      DescribeCase{"MouseAndPad", "Fire", "Mouse Left, Pad RightTrigger"},
+                      DescribeCase{"SplitAtCapitals", "Toggle camera", "V, Pad LeftShoulder"},
+                      DescribeCase{"KeyChord", "Fullscreen", "F11, Alt+Return"},
+                      DescribeCase{"NothingBound", "Nothing", "-"},
+                      DescribeCase{"UnboundAxis", "Look around", "-"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace fps::test

@@ -170,6 +170,8 @@ struct PrefsStore::Impl {
     KeySet pending;
     // Primary SQLite result codes already reported since writes last worked.
     std::bitset<256> reported;
+    // Result code of the last failed call (Fail), for NotOurFile.
+    int lastFailure = SQLITE_OK;
 
     ~Impl() {
         CloseDatabase();
@@ -187,7 +189,17 @@ struct PrefsStore::Impl {
 
     DbOutcome Fail(int rc, std::string& problem) {
         problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        lastFailure = rc;
         return Classify(rc);
+    }
+
+    // A file SQLite opens but cannot use as the store (tables that are not
+    // the store's, from another program or a hand edit; a file format this
+    // SQLite does not support) fails with a plain SQL error. Nothing in it
+    // reads or writes as saved progress, so it counts as damaged and is moved
+    // aside, instead of leaving the game with no file to write to.
+    DbOutcome NotOurFile(DbOutcome o) const {
+        return o == DbOutcome::Unusable && (lastFailure & 0xff) == SQLITE_ERROR ? DbOutcome::Damaged : o;
     }
 
     DbOutcome Exec(const char* sql, std::string& problem) {
@@ -332,6 +344,9 @@ struct PrefsStore::Impl {
             o = Migrate(version, problem);
             if (o != DbOutcome::Ok) {
                 problem = "upgrade from version " + std::to_string(version) + ": " + problem;
+                // The file holds progress in an older layout: it stays as it
+                // was (not moved aside) for a version that can upgrade it.
+                lastFailure = SQLITE_OK;
                 return o;
             }
         } else if (version > kSchemaVersion) {
@@ -530,7 +545,7 @@ PrefsStore::OpenResult PrefsStore::Open(const std::filesystem::path& file, const
     }
 
     result.status = PrefsOpenStatus::Opened;
-    DbOutcome outcome = impl->OpenDatabase(options, problem);
+    DbOutcome outcome = impl->NotOurFile(impl->OpenDatabase(options, problem));
     if (outcome == DbOutcome::Damaged) {
         impl->CloseDatabase();
         impl->values.clear();

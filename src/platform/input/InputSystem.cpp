@@ -300,6 +300,7 @@ void InputSystem::Apply(const InputEvent& e) {
             const bool down = e.type == InputEventType::MouseButtonDown;
             if (down == mouseHeld_[b]) break;
             mouseHeld_[b] = down;
+            if (down) ++presses_;
             if (cursorLocked_) {
                 if (down) {
                     PressCode(InputCode::Of(e.mouseButton), MouseToken(e.mouseButton));
@@ -324,6 +325,7 @@ void InputSystem::Apply(const InputEvent& e) {
             break;
         case InputEventType::FingerDown: {
             activeDevice_ = InputDevice::Touch;
+            ++presses_;
             int p = PointerFor(e.finger, true);
             if (p >= 0 && es) es->PointerDown(p, e.position);
             break;
@@ -397,6 +399,7 @@ void InputSystem::OnBeginFrame() {
 
     // Handlers may queue more input (a test, a UI callback); that waits for the next frame.
     processing_.swap(queue_);
+    presses_ = 0;
     for (const InputEvent& e : processing_) Apply(e);
     processing_.clear();
 

@@ -87,6 +87,9 @@ public:
     /// Look movement of this frame (Mouse X, Mouse Y).
     Vector2 lookDelta() const;
     InputDevice activeDevice() const { return activeDevice_; }
+    /// Fingers put down and mouse buttons pressed this frame (any button, on
+    /// a control or not): "a tap anywhere".
+    int pressesThisFrame() const { return presses_; }
     void SetActiveDevice(InputDevice device) { activeDevice_ = device; }
     /// Gamepads connected now.
     int gamepadCount() const { return static_cast<int>(pads_.size()); }
@@ -169,6 +172,7 @@ private:
     float scroll_ = 0, pendingScroll_ = 0;
     InputDevice activeDevice_ = InputDevice::KeyboardMouse;
     bool cursorLocked_ = false;
+    int presses_ = 0;
     mutable std::vector<std::string> warned_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
@@ -70,7 +71,8 @@ GameObject* EventSystem::Raycast(Vector2 screen) const {
         Graphic* g = scratch_[i];
         if (!g->raycastTarget) continue;
         if (!CanvasGroup::Resolve(g->gameObject()).blocksRaycasts) continue;
-        if (g->ContainsScreenPoint(screen)) return g->gameObject();
+        // A graphic outside a mask above it is out of view: the pointer passes to what is under it.
+        if (g->ContainsScreenPoint(screen) && RectMask::PassesMasks(g->gameObject(), screen)) return g->gameObject();
     }
     return nullptr;
 }

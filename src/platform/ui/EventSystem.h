@@ -12,7 +12,8 @@
 ///    there is none, the first with a click handler). The first with a drag
 ///    handler becomes the drag target. Pressing something that is not the
 ///    focused selectable clears the focus (pressing an interactable
-///    selectable then takes it).
+///    selectable then takes it). A graphic under a RectMask is hit only
+///    inside the mask's rectangle.
 ///  - Move: once the pointer has moved pixelDragThreshold pixels from the
 ///    press point (at once for handlers that opt out), the drag target gets
 ///    OnBeginDrag and then OnDrag on every move. A drag of another object

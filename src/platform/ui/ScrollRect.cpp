@@ -127,6 +127,14 @@ void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/) { dragging_ = false;
 
 void ScrollRect::OnEnable() { dragging_ = false; }
 
+void ScrollRect::LateUpdate() {
+    RectTransform* c = content.get();
+    if (!c || dragging_) return;
+    const Vector2 before = c->anchoredPosition;
+    ClampContent();
+    Sync(c->anchoredPosition != before);
+}
+
 void ScrollRect::OnDestroy() {
     if (Scrollbar* h = hbar_.get()) h->onValueChanged.Unsubscribe(this, &ScrollRect::OnHorizontalBar);
     if (Scrollbar* v = vbar_.get()) v->onValueChanged.Unsubscribe(this, &ScrollRect::OnVerticalBar);

@@ -10,6 +10,9 @@
 /// An attached scrollbar follows the position (value = position, size =
 /// viewport / content) and moves the content when it is changed.
 /// The content must not be turned (the scroll math works on screen bounds).
+/// After each frame's updates the content is kept within the ends and the
+/// scrollbars are brought in step, so a resized screen or content that grew
+/// or shrank shows right at once (nothing is raised unless the content moved).
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -51,6 +54,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     struct Extent {

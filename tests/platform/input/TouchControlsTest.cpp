@@ -92,6 +92,19 @@ TEST_F(TouchControlsTest, DraggingTheFireButtonAimsWhileFiring) {
     EXPECT_NEAR(input->GetAxis(N::kLookX), -10 * 0.12f, 1e-3f);
 }
 
+// "A tap anywhere" counts new fingers and mouse presses of the frame only,
+// on a control or on the bare look area alike.
+TEST_F(TouchControlsTest, PressesThisFrameCountNewFingersOnly) {
+    Send({Touch(InputEventType::FingerDown, 1, {1000, 600}), Touch(InputEventType::FingerDown, 2, CentreOf(controls.fire))});
+    EXPECT_EQ(input->pressesThisFrame(), 2);
+    Send({Touch(InputEventType::FingerMotion, 1, {1010, 600})});
+    EXPECT_EQ(input->pressesThisFrame(), 0) << "held and moved fingers are not taps";
+    Send({Touch(InputEventType::FingerUp, 1, {1010, 600}), Touch(InputEventType::FingerUp, 2, CentreOf(controls.fire))});
+    EXPECT_EQ(input->pressesThisFrame(), 0);
+    Send({InputEvent::MouseClick(MouseButton::Left, true, {640, 360})});
+    EXPECT_EQ(input->pressesThisFrame(), 1);
+}
+
 TEST_F(TouchControlsTest, HidingAControlLetsGoOfIt) {
     Send({Touch(InputEventType::FingerDown, 4, CentreOf(controls.reload))});
     EXPECT_TRUE(input->GetButton(N::kReload));

@@ -128,6 +128,26 @@ TEST_F(ScrollTest, AnAttachedScrollbarFollowsAndDrivesThePosition) {
     ASSERT_EQ(moves.size(), 2u) << "one change each, no echo between the two";
 }
 
+TEST_F(ScrollTest, AfterAFrameTheBarAndTheContentFollowAResizedContent) {
+    RectTransform* track = MakeRect("Scrollbar", scroll, {0, 0}, {1, 0}, {0, -20}, {0, 20});
+    auto* bar = track->gameObject()->AddComponent<Scrollbar>();
+    scroll->setHorizontalScrollbar(bar);
+    scroll->setHorizontalNormalizedPosition(1.0f);  // content left at -560
+    moves.clear();
+    content->sizeDelta = Vector2(800, 0);  // now only 400 hidden, and the content's right end is inside the view
+    Step(1.0 / 60.0);
+    EXPECT_NEAR(bar->size(), 0.5f, 1e-5) << "the handle shows the new share";
+    EXPECT_NEAR(ContentLeft(), 40, 1e-3) << "pulled back so its right end meets the view's";
+    EXPECT_NEAR(bar->value(), 1.0f, 1e-5);
+    ASSERT_EQ(moves.size(), 1u) << "the move is raised once";
+    content->sizeDelta = Vector2(300, 0);  // fits: back to the left end, a full handle
+    Step(1.0 / 60.0);
+    EXPECT_NEAR(bar->size(), 1.0f, 1e-5);
+    EXPECT_NEAR(ContentLeft(), 440, 1e-3);
+    Step(1.0 / 60.0);
+    EXPECT_EQ(moves.size(), 2u) << "nothing is raised while nothing moves";
+}
+
 using ScrollbarTest = UiFixture;
 
 TEST_F(ScrollbarTest, ValueIsClampedSteppedAndRaisedOnlyOnChange) {

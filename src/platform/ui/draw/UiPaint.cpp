@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollRect.h"
@@ -30,7 +31,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-// The visible part of the screen for an element: whole, or the viewports of the scroll views it is in.
+// The visible part of the screen for an element: whole, or the viewports of the scroll views and
+// the rectangles of the masks it is in.
 Rect ClipFor(const GameObject* go, int width, int height) {
     Rect clip(0, 0, static_cast<float>(width), static_cast<float>(height));
     for (Transform* p = go->transform()->parent(); p; p = p->parent()) {
@@ -41,6 +43,10 @@ Rect ClipFor(const GameObject* go, int width, int height) {
         if (!vp || !vp->HasLayout()) continue;
         Rect s = vp->screenRect();
         clip = Intersect(clip, Rect(s.x, static_cast<float>(height) - s.yMax(), s.width, s.height));
+    }
+    Rect masked(0, 0, static_cast<float>(width), static_cast<float>(height));
+    if (RectMask::ClipFor(go, masked)) {
+        clip = Intersect(clip, Rect(masked.x, static_cast<float>(height) - masked.yMax(), masked.width, masked.height));
     }
     return clip;
 }
@@ -120,6 +126,7 @@ void UiPainter::AddImage(UIImage* image, UiPaintList& out) {
     UiPaintItem item;
     item.color = color;
     item.clip = ClipFor(image->gameObject(), out.width, out.height);
+    if (item.clip.width <= 0 || item.clip.height <= 0) return;  // masked out entirely
     item.texture = image->texture;
 
     const float fill = image->type == ImageType::Filled ? image->fillAmount() : 1.0f;
@@ -223,6 +230,7 @@ void UiPainter::AddText(Text* text, UiPaintList& out) {
     const int row = static_cast<int>(a) / 3;  // 0 upper, 1 middle, 2 lower
     float y = row == 0 ? box.y : (row == 1 ? box.y + 0.5f * (box.height - total) : box.yMax() - total);
     const Rect clip = ClipFor(text->gameObject(), out.width, out.height);
+    if (clip.width <= 0 || clip.height <= 0) return;  // masked out entirely
 
     struct Placed {
         const Piece* piece;

@@ -15,7 +15,8 @@
 /// offsets of outlineWidth canvas units (eight directions from two pixels
 /// on, four below), then in its own colours.
 ///
-/// Elements under a scroll view are clipped to its viewport.
+/// Elements under a scroll view are clipped to its viewport, elements under
+/// a RectMask to the mask's screen bounds.
 
 #include <array>
 #include <memory>

@@ -234,6 +234,35 @@ TEST_F(UiPaintTest, ScrollViewsClipWhatIsInside) {
     EXPECT_EQ(list.items[0].clip, Rect(490, 260, 300, 200));
 }
 
+TEST_F(UiPaintTest, RectMasksClipTheirChildrenNestedAndSkipWhatIsHidden) {
+    Canvas* canvas = MakeCanvas();
+    // 300 x 200 in the middle: GUI pixels x 490..790, y 260..460.
+    RectTransform* outer = MakeRect("Outer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200});
+    outer->gameObject()->AddComponent<RectMask>();
+    outer->gameObject()->AddComponent<UIImage>();  // the mask's own face: not clipped by it
+    // The inner mask is the left half of the outer one, shifted 50 up: y 210..410.
+    RectTransform* inner = MakeRect("Inner", outer, {0, 0}, {0.5f, 1}, {0, 50}, {0, 0});
+    auto* innerMask = inner->gameObject()->AddComponent<RectMask>();
+    MakeImage("Card", inner, {0, 0}, {400, 400});
+    MakeText(inner, {0, 0}, {100, 40}, "LEVEL", TextAnchor::MiddleCenter);
+    Paint();
+    ASSERT_GE(list.items.size(), 3u);
+    const Rect screen(0, 0, 1280, 720);
+    EXPECT_EQ(list.items[0].clip, screen) << "the mask's own graphic";
+    const Rect both(490, 260, 150, 150);  // the overlap of the two masks
+    for (size_t k = 1; k < list.items.size(); ++k) EXPECT_EQ(list.items[k].clip, both) << k;
+
+    // Moved apart, the masks share nothing: the children are left out of the list.
+    inner->anchoredPosition = {0, 400};
+    Paint();
+    EXPECT_EQ(list.items.size(), 1u) << "only the outer face is painted";
+
+    innerMask->setEnabled(false);
+    Paint();
+    ASSERT_GE(list.items.size(), 2u);
+    EXPECT_EQ(list.items[1].clip, Rect(490, 260, 300, 200)) << "a disabled mask clips nothing";
+}
+
 TEST_F(UiPaintTest, GuiDrawsComeLastTurnedByTheGuiMatrix) {
     Canvas* canvas = MakeCanvas();
     MakeImage("Hud", canvas, {0, 0}, {100, 100});

@@ -1,0 +1,224 @@
+#include "levels/GameplayPlayer.h"
+
+#include <cmath>
+
+#include "ballistics/BulletTimeCameraDefault.h"
+#include "ballistics/BulletTimeFastForward.h"
+#include "ballistics/CameraEffectFile.h"
+#include "ballistics/CameraView.h"
+#include "ballistics/DynamicScopeSystem.h"
+#include "ballistics/KitScopePlayerLink.h"
+#include "ballistics/SniperAndBallisticsSystem.h"
+#include "core/DataController.h"
+#include "core/UiBuild.h"
+#include "crosshair/Crosshair.h"
+#include "crosshair/CrosshairPresetFile.h"
+#include "kit/Layers.h"
+#include "kit/WeaponController.h"
+#include "levels/PlayerController.h"
+#include "menus/InventoryCards.h"
+#include "menus/WeaponUpgrade.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
+#include "player/FPSPlayer.h"
+
+namespace fps {
+
+namespace {
+
+// Sorting order of the scope picture: over the world and the HUD bars,
+// under the touch controls (5) and every screen of the match.
+constexpr int kScopeOrder = 3;
+
+// Pixels of gap between opposite bars for each exact player state; a state
+// missing from the table keeps the last spread.
+std::vector<CrosshairState> CrosshairStates() {
+    using S = ControllerState;
+    return {
+        {S::Idle, {18, 6}},
+        {S::Crouched, {12, 6}},
+        {S::Walking, {30, 5}},
+        {S::Walking | S::Crouched, {22, 5}},
+        {S::Sprinting, {52, 4}},
+        {S::Jumped, {64, 8}},
+        {S::InAir, {60, 5}},
+        {S::Idle | S::HitMark, {18, 6}},
+    };
+}
+
+struct CrosshairPresets {
+    std::shared_ptr<CrosshairPreset> base, hit, kill;
+};
+
+CrosshairPresets LoadCrosshairPresets() {
+    CrosshairPresetLoad load = CrosshairPresetFile::LoadFolder(CrosshairPresetFile::DefaultFolder());
+    CrosshairPresets p{load.Find("PlainCross"), load.Find("HitMarker"), load.Find("KillMarker")};
+    if (!p.base) {
+        Debug::LogError("crosshairs: no \"PlainCross\" preset; the built-in cross is drawn instead");
+        p.base = std::make_shared<DefaultCrosshairPreset>();
+    }
+    return p;
+}
+
+void AddCrosshair(GameObject& weapon, const CrosshairPresets& presets) {
+    auto* c = weapon.AddComponent<Crosshair>();
+    c->crosshairPreset = presets.base;
+    c->crosshairStates = CrosshairStates();
+    c->fireSpread = {14, 0.35f};
+    c->spreadUpdateFunction = SpreadUpdateFunction::SmoothStep;
+    c->spread = 18;
+    c->hitPreset = presets.hit;
+    c->hitSpread = {24, 6};
+    c->hitHideValue = 2;
+    c->killPreset = presets.kill;
+    c->killSpread = {32, 4};
+    c->killHideValue = 2;
+}
+
+// The scope picture: black outside a circle, a thin reticle with a centre gap.
+Texture2DRef ScopeTexture() {
+    constexpr int kSize = 512;
+    auto t = std::make_shared<Texture2D>(kSize, kSize);
+    const float c = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            const float r = std::hypot(dx, dy) / c;
+            Color px = Color::clear;
+            if (r > 0.985f) {
+                px = Color::black;
+            } else if (r > 0.955f) {
+                px = Color(0.05f, 0.05f, 0.05f, 0.9f);  // the tube's rim
+            } else {
+                const bool onAxis = std::fabs(dx) < 1.0f || std::fabs(dy) < 1.0f;
+                const bool thick = (std::fabs(dx) < 3.0f && std::fabs(dy) > c * 0.55f) ||
+                                   (std::fabs(dy) < 3.0f && std::fabs(dx) > c * 0.55f);
+                const bool gap = std::fabs(dx) < c * 0.03f && std::fabs(dy) < c * 0.03f;
+                if ((onAxis && !gap) || thick) px = Color(0, 0, 0, 0.95f);
+                // Drop marks below the centre, every tenth of the radius.
+                for (int k = 1; k <= 4; ++k) {
+                    const float my = c * 0.1f * k;
+                    if (std::fabs(dy + my) < 1.0f && std::fabs(dx) < c * (0.06f - 0.008f * k)) px = Color(0, 0, 0, 0.95f);
+                }
+            }
+            t->SetPixel(x, y, px);
+        }
+    }
+    t->Apply();
+    return t;
+}
+
+DynamicScopeSystem* BuildScope(PlayerRig& rig) {
+    Canvas* canvas = MakeScreenCanvas("ScopeOverlay", kScopeOrder, true);
+    // A square picture as high as the reference screen with black bars round
+    // it, wide enough for any phone; the labels and the slider sit on the
+    // right bar. The scope fades the picture and everything on it.
+    const Vector2 centre{0.5f, 0.5f};
+    UIImage* picture = MakePanel(canvas, "Scope", {centre, centre, {}, {720, 720}}, Color::white);
+    picture->texture = ScopeTexture();
+    MakePanel(picture, "LeftBar", {{0, 0.5f}, {1, 0.5f}, {}, {2000, 4000}}, Color::black);
+    MakePanel(picture, "RightBar", {{1, 0.5f}, {0, 0.5f}, {}, {2000, 4000}}, Color::black);
+    MakePanel(picture, "TopBar", {{0.5f, 1}, {0.5f, 0}, {}, {4000, 2000}}, Color::black);
+    MakePanel(picture, "BottomBar", {{0.5f, 0}, {0.5f, 1}, {}, {4000, 2000}}, Color::black);
+
+    GameObject* go = picture->gameObject();
+    auto* scope = go->AddComponent<DynamicScopeSystem>();
+    scope->m_zoomLevelText = MakeLabel(picture, "ZoomLevel", {{1, 0}, {0, 0}, {40, 170}, {200, 48}}, "4x", 34,
+                                       TextAnchor::MiddleLeft);
+    scope->m_zeroDistanceText = MakeLabel(picture, "ZeroDistance", {{1, 0}, {0, 0}, {40, 110}, {200, 48}}, "000", 34,
+                                          TextAnchor::MiddleLeft);
+    Slider* slider = MakeSlider(picture, "ZoomSlider", {{1, 0.5f}, {0, 0.5f}, {40, 0}, {200, 36}}, 0, 3);
+    scope->m_ZoomSlider = slider;
+    scope->m_fadeDuration = 0.25f;
+    scope->m_zoomLevels = {{"4x", 15, 0.5f}, {"8x", 7.5f, 0.3f}, {"12x", 5, 0.2f}};
+    auto* mainView = rig.mainCamera->gameObject()->AddComponent<CameraView>();
+    scope->m_mainCamera = mainView;
+    auto* link = rig.player->AddComponent<KitScopePlayerLink>();
+    link->input = rig.input;
+    link->inventory = rig.inventory;
+    scope->fpsPlayer = link;
+    return scope;
+}
+
+BulletTimeCameraDefault* BuildBulletTimeCamera() {
+    GameObject* go = GameObject::Create("BulletTimeCamera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->depth = 10;
+    cam->nearClipPlane = 0.02f;
+    cam->farClipPlane = 1500;
+    cam->fieldOfView = 50;
+    go->AddComponent<CameraView>();
+    auto* bt = go->AddComponent<BulletTimeCameraDefault>();
+    CameraEffectLoad effects = CameraEffectFile::LoadFolder(CameraEffectFile::DefaultFolder());
+    bt->m_cameraEffects = effects.effects;
+    bt->m_randomizeEffects = true;
+    bt->m_collisionDetectionMask = kPlayerShotMask;
+    bt->m_dontCheckCollisionsInSameHierarchy = true;
+    auto* source = go->AddComponent<AudioSource>();
+    source->spatialBlend = 0;
+    bt->m_audioSource = source;
+    if (effects.effects.empty()) Debug::LogError("cameraeffects: no camera effect loaded; bullet time plays without its camera");
+    return bt;
+}
+
+// Each weapon gets what its card's upgrades earned; weapons no card gives
+// stay as they are.
+void ApplyUpgrades(const std::vector<WeaponController*>& weapons) {
+    DataController* data = DataController::instance();
+    if (!data) return;
+    const InventoryCardsResult cards = LoadInventoryCards(DefaultInventoryCardsPath());
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        WeaponController* w = weapons[i];
+        const int card = CardForWeapon(cards.cards, static_cast<int>(i));
+        if (!w || card < 0) continue;
+        const UpgradeEffect effect = UpgradeFor(data->GetLastUpgradeLevel(card));
+        w->damage *= effect.damageMultiplier;
+        w->shotSpread *= effect.spreadMultiplier;
+        w->zoomSpread *= effect.spreadMultiplier;
+    }
+}
+
+}  // namespace
+
+GameplayPlayer BuildGameplayPlayer(bool bulletCam) {
+    GameplayPlayer out;
+    const CrosshairPresets presets = LoadCrosshairPresets();
+    PlayerRigOptions options;
+    options.decorateWeapon = [&presets](GameObject& weapon, const WeaponDefinition& def) {
+        if (def.crosshair) AddCrosshair(weapon, presets);
+    };
+    out.rig = BuildPlayerRig(options);
+    PlayerRig& rig = out.rig;
+    ApplyUpgrades(rig.weapons);
+
+    Engine* engine = Engine::Current();
+    engine->BeginBuild();
+    for (WeaponController* w : rig.weapons) {
+        if (!w) continue;
+        if (auto* c = w->GetComponent<Crosshair>()) c->SetController(rig.fps);
+    }
+
+    GameObject* ballisticsGo = GameObject::Create("Ballistics");
+    auto* ballistics = ballisticsGo->AddComponent<SniperAndBallisticsSystem>();
+    ballistics->m_zeroDistances = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+    ballistics->m_rayMask = kPlayerShotMask;
+    ballistics->m_bulletTimeEnabled = bulletCam;
+    auto* fastForward = ballisticsGo->AddComponent<BulletTimeFastForward>();
+    fastForward->input = rig.input;
+    out.ballistics = ballistics;
+    out.bulletTimeCamera = BuildBulletTimeCamera();
+    out.scope = BuildScope(rig);
+
+    GameObject* survival = GameObject::Create("SurvivalTPSPlayer", rig.player->transform());
+    auto* players = GameObject::Create("PlayerController")->AddComponent<PlayerController>();
+    players->SurvivalTPSPlayer = survival;
+    players->FPSPlayer = rig.root;
+    out.fpsPlayer = rig.root;
+    out.survivalBody = survival;
+    engine->EndBuild();
+    return out;
+}
+
+}  // namespace fps

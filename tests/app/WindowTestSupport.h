@@ -1,0 +1,60 @@
+#pragma once
+// What the real-window tests share: whether a display is there, where their
+// pictures go, a hidden fast window that plays on a data folder of its own,
+// and finding UI elements in the picture.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "GameOptions.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Image.h"
+#include "platform/ui/UI.h"
+
+namespace fps::test {
+
+inline bool HasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+/// A file beside the test program (screenshots, data folders).
+inline std::string Output(const std::string& name) { return std::string(FPS_APP_TEST_OUTPUT) + "/" + name; }
+
+/// A hidden window of `width` x `height` that runs as fast as it can, silent,
+/// with a one-second splash, keeping its progress in `data` (created).
+inline GameOptions HiddenWindow(const std::filesystem::path& data, int width = 1280, int height = 720) {
+    std::filesystem::create_directories(data);
+    GameOptions opt;
+    opt.width = width;
+    opt.height = height;
+    opt.hidden = true;
+    opt.noVsync = true;
+    opt.frameCap = 1000;
+    opt.mute = true;
+    opt.splashSeconds = 1;
+    opt.dataDir = data.string();
+    return opt;
+}
+
+/// An active, interactable button by name anywhere under the object `root`, else nullptr.
+inline GameObject* FindActiveButton(const char* root, const char* name) {
+    GameObject* r = GameObject::Find(root);
+    if (!r) return nullptr;
+    for (Button* b : r->GetComponentsInChildren<Button>()) {
+        if (b->gameObject()->name() == name && b->isActiveAndEnabled() && b->IsInteractable()) return b->gameObject();
+    }
+    return nullptr;
+}
+
+/// An element's screen rectangle in the picture's pixels (rows from the top).
+inline PixelRect InPicture(GameObject* go, const Image& img) {
+    Rect r = go->GetComponent<RectTransform>()->screenRect();
+    const float sx = static_cast<float>(img.width) / static_cast<float>(Screen::width());
+    const float sy = static_cast<float>(img.height) / static_cast<float>(Screen::height());
+    return {static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(Screen::height()) - r.yMax()) * sy),
+            static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+}
+
+}  // namespace fps::test
