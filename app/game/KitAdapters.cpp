@@ -135,9 +135,7 @@ KitAdapters::~KitAdapters() {
 void KitAdapters::EnsureCamera() {
     RenderSystem* rs = engine_.FindService<RenderSystem>();
     if (!rs || !rs->cameras().empty()) return;
-    // The player's view: the rig's tagged main camera, else the Gameplay scene's "PlayerCamera".
     GameObject* main = GameObject::FindWithTag(Camera::kMainCameraTag);
-    if (!main) main = GameObject::Find("PlayerCamera");
     if (main && !main->GetComponent<Camera>()) {
         Camera* cam = main->AddComponent<Camera>();
         cam->nearClipPlane = 0.05f;

@@ -4,13 +4,14 @@
 //  - every InputState is fed each frame from the InputSystem (buttons, move,
 //    look, the scroll axis; on touch the zoom button toggles, as the
 //    on-screen button does);
+//  - any tap or click during a bullet-time replay hurries it along;
 //  - the Pause button pauses a match in play and resumes a paused one;
-//  - the cursor is locked while a match is played with mouse and keys;
+//  - the cursor is locked while a match is played with mouse and keys, and
+//    freed (with no input fed) while a full-screen ad covers the match;
 //  - the kit's procedural bodies (ModelPart records posed by their
 //    Animator) are drawn;
-//  - a scene whose main camera object (tagged "MainCamera", else the
-//    "PlayerCamera" of the Gameplay scene) has no Camera gets one, so the
-//    match is seen.
+//  - a scene with no camera at all whose object tagged "MainCamera" has no
+//    Camera gets one, so something is seen.
 
 #include "platform/engine/Engine.h"
 

@@ -37,7 +37,7 @@ struct AutoplayArgs {
 };
 
 // Plays one match of the real game with the bot on the player; 0 on a win.
-int RunAutoplay(const GameOptions& opt, const AutoplayArgs& autoplay) {
+int RunAutoplay(const GameOptions& opt, const AutoplayArgs& autoplay, bool logShots = true) {
     fps::ManualClock clock;
     fps::Engine engine(&clock);
     engine.Service<fps::StoreCheckpoints>();
@@ -46,9 +46,26 @@ int RunAutoplay(const GameOptions& opt, const AutoplayArgs& autoplay) {
     o.level = opt.level;
     o.timeLimit = autoplay.timeLimit;
     o.seed = opt.seed;
+    o.logShots = logShots;
     const fps::AutoplayResult result = fps::RunAutoplayMatch(engine, o, std::cout);
     std::cout.flush();
     return result.won ? 0 : 1;
+}
+
+// The headless demo: the playtest bot plays level `level` of every mode in
+// turn through the menu, printing each match's events and summary; 0 when
+// it won them all.
+int RunBotDemo(const GameOptions& opt, const AutoplayArgs& autoplay) {
+    int won = 0;
+    for (int m = 0; m < 4; ++m) {
+        GameOptions one = opt;
+        one.mode = m;
+        std::printf("demo: %s level %d\n", fps::ToString(static_cast<fps::GameMode>(m)).c_str(), opt.level);
+        std::fflush(stdout);
+        if (RunAutoplay(one, autoplay, false) == 0) ++won;
+    }
+    std::printf("demo: won %d of 4 matches\n", won);
+    return won == 4 ? 0 : 1;
 }
 
 // Plays through the splash, the menu and one scripted match on a fixed clock,
@@ -90,7 +107,10 @@ int main(int argc, char** argv) {
     GameOptions opt;
     AutoplayArgs autoplay;
     app.add_flag("--headless", opt.headless, "Run without a window (tests, servers, demos)");
-    app.add_option("--frames", opt.frames, "Headless: run the game's own flow for N frames instead of the scripted match")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", opt.frames, "Headless: run the game's own flow for N frames instead of the demo")->check(CLI::NonNegativeNumber);
+    bool scripted = false;
+    app.add_flag("--scripted", scripted,
+                 "Headless: play the --mode/--level match by script (every enemy falls in turn) instead of the bot demo");
     app.add_option("--data-dir", opt.dataDir,
                    "Folder for saved progress (default: $FRONTLINE_DATA_DIR, else the per-user data folder)");
     app.add_option("--seed", opt.seed, "Seed for the game's random numbers");
@@ -161,11 +181,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Without a window: one bot match, the game's flow for some frames, the
+    // scripted match, or by default the bot demo of every mode.
+    auto headless = [&] {
+        if (autoplay.on) return RunAutoplay(opt, autoplay);
+        if (opt.frames >= 0 || scripted) return RunHeadless(opt);
+        return RunBotDemo(opt, autoplay);
+    };
     int rc = 0;
-    if (opt.headless && autoplay.on) {
-        rc = RunAutoplay(opt, autoplay);
-    } else if (opt.headless) {
-        rc = RunHeadless(opt);
+    if (opt.headless) {
+        rc = headless();
     } else {
         std::string why;
         rc = fps::RunWindowed(opt, {}, &why);
@@ -173,7 +198,7 @@ int main(int argc, char** argv) {
             std::printf("No window (%s); playing headless.\n", why.c_str());
             // The demo keeps to a throwaway store, as a headless run does.
             if (opt.dataDir.empty()) fps::PlayerPrefs::Install(nullptr);
-            rc = RunHeadless(opt);
+            rc = headless();
         }
     }
     fps::Application::NotifyQuitting();

@@ -12,6 +12,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "ballistics/BulletTimeFastForward.h"
+#include "ballistics/SniperAndBallisticsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Screen.h"
 #include "support/EngineFixture.h"
@@ -31,7 +33,8 @@ protected:
             GameObject* player = GameObject::Create("Player");
             state = player->AddComponent<InputState>();
             GameObject::Create("GameController")->AddComponent<GameController>();
-            GameObject::Create("PlayerCamera", player->transform());
+            GameObject::Create("MainCamera", player->transform())->setTag(Camera::kMainCameraTag);
+            fastForward = GameObject::Create("Ballistics")->AddComponent<BulletTimeFastForward>();
             GameObject* model = GameObject::Create("Model", player->transform());
             model->AddComponent<Animator>();
             GameObject* head = GameObject::Create("Head", model->transform());
@@ -56,6 +59,7 @@ protected:
     InputSystem* input = nullptr;
     std::unique_ptr<KitAdapters> adapters;
     InputState* state = nullptr;
+    BulletTimeFastForward* fastForward = nullptr;
 };
 
 TEST_F(KitAdaptersTest, DeviceInputReachesThePlayersInputState) {
@@ -92,6 +96,21 @@ TEST_F(KitAdaptersTest, PlayLocksTheCursorAndPauseToggles) {
     EXPECT_FALSE(input->cursorLocked()) << "the pause screen needs the pointer";
     Send({InputEvent::KeyPress(Key::Escape, true), InputEvent::KeyPress(Key::Escape, false)});
     EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+}
+
+// A tap anywhere (a finger, a click) during a replay hurries it; outside one
+// it does nothing.
+TEST_F(KitAdaptersTest, ATapHurriesABulletTimeReplay) {
+    Send({InputEvent::Finger(InputEventType::FingerDown, 1, {900, 300})});
+    EXPECT_FALSE(fastForward->FastForwarding());
+    Send({InputEvent::Finger(InputEventType::FingerUp, 1, {900, 300})});
+    std::vector<BulletPoint> path;
+    SniperAndBallisticsSystem::EBulletTimeStarted.Invoke(nullptr, nullptr, path, 100.0f);
+    ASSERT_TRUE(fastForward->SequenceRunning());
+    Send({InputEvent::Finger(InputEventType::FingerDown, 2, {900, 300})});
+    EXPECT_TRUE(fastForward->FastForwarding());
+    SniperAndBallisticsSystem::EBulletTimeEnded.Invoke();
+    EXPECT_FALSE(fastForward->SequenceRunning());
 }
 
 TEST_F(KitAdaptersTest, KitBodiesAreDrawnAndTheSceneGetsACamera) {

@@ -72,7 +72,9 @@ TEST_P(AutoplayMatchTest, PlaysTheMatchThroughToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutoplayMatchTest,
                          ::testing::Values(AutoplayCase{"FirstCampaignLevelWon", GameMode::compaign, 0, 120, "won"},
+                                           AutoplayCase{"FirstSniperLevelWon", GameMode::sniper, 0, 120, "won"},
                                            AutoplayCase{"FirstZombieLevelWon", GameMode::zombie, 0, 120, "won"},
+                                           AutoplayCase{"FirstSurvivalLevelWon", GameMode::survival, 0, 120, "won"},
                                            AutoplayCase{"OutOfTime", GameMode::compaign, 3, 0.5, "timeout"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

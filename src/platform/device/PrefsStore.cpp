@@ -195,11 +195,15 @@ struct PrefsStore::Impl {
 
     // A file SQLite opens but cannot use as the store (tables that are not
     // the store's, from another program or a hand edit; a file format this
-    // SQLite does not support) fails with a plain SQL error. Nothing in it
-    // reads or writes as saved progress, so it counts as damaged and is moved
-    // aside, instead of leaving the game with no file to write to.
-    DbOutcome NotOurFile(DbOutcome o) const {
-        return o == DbOutcome::Unusable && (lastFailure & 0xff) == SQLITE_ERROR ? DbOutcome::Damaged : o;
+    // SQLite does not support) fails with a plain SQL error. One whose header
+    // forbids writing fails with "read-only" although file and folder may be
+    // written (`writable`). Nothing in either reads and writes as saved
+    // progress, so it counts as damaged and is moved aside, instead of leaving
+    // the game with no file to write to.
+    DbOutcome NotOurFile(DbOutcome o, bool writable) const {
+        if (o != DbOutcome::Unusable) return o;
+        const int primary = lastFailure & 0xff;
+        return primary == SQLITE_ERROR || (primary == SQLITE_READONLY && writable) ? DbOutcome::Damaged : o;
     }
 
     DbOutcome Exec(const char* sql, std::string& problem) {
@@ -340,6 +344,11 @@ struct PrefsStore::Impl {
         o = QueryText("PRAGMA user_version", versionText, problem);
         if (o != DbOutcome::Ok) return o;
         const int version = std::atoi(versionText.c_str());
+        if (version < 0) {
+            // The game never writes a negative version: not a file of ours.
+            problem = "unknown format version " + versionText;
+            return DbOutcome::Damaged;
+        }
         if (version < kSchemaVersion) {
             o = Migrate(version, problem);
             if (o != DbOutcome::Ok) {
@@ -545,7 +554,10 @@ PrefsStore::OpenResult PrefsStore::Open(const std::filesystem::path& file, const
     }
 
     result.status = PrefsOpenStatus::Opened;
-    DbOutcome outcome = impl->NotOurFile(impl->OpenDatabase(options, problem));
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const bool writable =
+        !options.readOnly && ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+    DbOutcome outcome = impl->NotOurFile(impl->OpenDatabase(options, problem), writable);
     if (outcome == DbOutcome::Damaged) {
         impl->CloseDatabase();
         impl->values.clear();

@@ -1,0 +1,99 @@
+#include "soak/SoakLedger.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace fps {
+
+const char* ToString(SoakChoice choice) {
+    switch (choice) {
+        case SoakChoice::Next: return "Next";
+        case SoakChoice::Restart: return "Restart";
+        case SoakChoice::Home: return "Home";
+    }
+    return "?";
+}
+
+SoakChoice SoakChoiceCycle::Choose(bool won, bool nextAllowed) {
+    if (!won) return (afterLoss_++ % 2 == 0) ? SoakChoice::Restart : SoakChoice::Home;
+    static constexpr SoakChoice kWon[3] = {SoakChoice::Next, SoakChoice::Restart, SoakChoice::Home};
+    SoakChoice c = kWon[afterWin_++ % 3];
+    if (c == SoakChoice::Next && !nextAllowed) c = kWon[afterWin_++ % 3];
+    return c;
+}
+
+void SoakRange::Add(int v) {
+    if (!seen || v < min) min = v;
+    if (!seen || v > max) max = v;
+    seen = true;
+}
+
+std::string SoakLedger::KindOf(const SoakLoad& load) {
+    std::string name = ToString(load.scene);
+    if (load.scene == Scenes::Gameplay) name += " " + ToString(load.mode) + "/" + std::to_string(load.level);
+    return name;
+}
+
+std::vector<std::string> SoakLedger::Add(const SoakLoad& load) {
+    ++count_;
+    objects.Add(load.objects);
+    components.Add(load.components);
+    routines.Add(load.routines);
+    invokes.Add(load.invokes);
+
+    const std::string name = KindOf(load);
+    Kind* kind = nullptr;
+    for (Kind& k : kinds_) {
+        if (k.name == name) kind = &k;
+    }
+    if (!kind) {
+        kinds_.push_back({name, load, {false, false, false, false}});
+        return {};
+    }
+
+    struct Count {
+        const char* what;
+        int now, first, bound;
+    };
+    const Count counts[4] = {{"objects", load.objects, kind->first.objects, bounds_.objects},
+                             {"components", load.components, kind->first.components, bounds_.components},
+                             {"routines", load.routines, kind->first.routines, bounds_.routines},
+                             {"invokes", load.invokes, kind->first.invokes, bounds_.invokes}};
+    std::vector<std::string> failures;
+    bool stray = false;
+    for (int i = 0; i < 4; ++i) {
+        const Count& c = counts[i];
+        if (std::abs(c.now - c.first) <= c.bound) continue;
+        stray = true;
+        if (kind->reported[i]) continue;
+        kind->reported[i] = true;
+        failures.push_back("load " + std::to_string(load.number) + " (" + name + ", " + load.cause + "): " + c.what +
+                           " " + std::to_string(c.now) + ", the first such load (" +
+                           std::to_string(kind->first.number) + ") had " + std::to_string(c.first) + " (bound " +
+                           std::to_string(c.bound) + ")");
+    }
+    if (stray) ++stray_;
+    return failures;
+}
+
+std::optional<std::string> SoakLedger::CheckMemory(std::uint64_t warmup, std::uint64_t end) const {
+    if (end <= warmup || end - warmup <= bounds_.memoryGrowth) return std::nullopt;
+    char text[160];
+    std::snprintf(text, sizeof text, "resident memory grew by %.1f MB after the warm-up (%.1f MB to %.1f MB; bound %.1f MB)",
+                  static_cast<double>(end - warmup) / (1 << 20), static_cast<double>(warmup) / (1 << 20),
+                  static_cast<double>(end) / (1 << 20), static_cast<double>(bounds_.memoryGrowth) / (1 << 20));
+    return std::string(text);
+}
+
+std::uint64_t ResidentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long long size = 0, resident = 0;
+    const int read = std::fscanf(f, "%llu %llu", &size, &resident);
+    std::fclose(f);
+    if (read != 2) return 0;
+    return static_cast<std::uint64_t>(resident) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace fps

@@ -1,0 +1,117 @@
+#pragma once
+/// The parts of the soak run that decide: which button ends a match (the
+/// choice cycle), and the checks on the series of scene loads (engine counts
+/// that must not creep up, resident memory that must stay flat).
+///
+/// Counts are compared per kind of load: every Gameplay load of the same
+/// mode and level against the first such load, every Mainmenu load against
+/// the first Mainmenu load. A scene load destroys every object of the
+/// previous scene, so what is left at a load is the new scene plus the few
+/// objects that live for the whole run: objects and components must match
+/// exactly; routines and delayed calls may differ by a couple (the
+/// persistent objects' own timers can be mid-cycle at the moment of the
+/// load), anything beyond is something of an old scene that kept running.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameTypes.h"
+
+namespace fps {
+
+/// How a finished match is left: its end screen's buttons.
+enum class SoakChoice { Next, Restart, Home };
+const char* ToString(SoakChoice choice);
+
+/// Cycles the choices so each is taken many times: after a win Next,
+/// Restart, Home in turn; after a loss Restart, Home in turn. A Next that is
+/// not wanted (the soak keeps to the first few levels) is passed over for
+/// the following choice of the cycle.
+class SoakChoiceCycle {
+public:
+    /// The choice for a match that was `won`; `nextAllowed`: whether Next may be chosen.
+    SoakChoice Choose(bool won, bool nextAllowed);
+
+private:
+    int afterWin_ = 0;
+    int afterLoss_ = 0;
+};
+
+/// The engine counts and memory at one scene load.
+struct SoakLoad {
+    /// 1-based load number of the run.
+    int number = 0;
+    /// Scene index (Scenes) and, for Gameplay, its mode and level.
+    Scenes scene = Scenes::Splash;
+    GameMode mode = GameMode::compaign;
+    int level = 0;
+    int objects = 0;
+    int components = 0;
+    int routines = 0;
+    int invokes = 0;
+    /// Resident memory, bytes.
+    std::uint64_t residentBytes = 0;
+    /// What led to the load: "start", "won, Next", "lost, Home" ...
+    std::string cause;
+};
+
+/// How far the counts and memory may stray; see the header comment for why.
+struct SoakBounds {
+    int objects = 0;
+    int components = 0;
+    int routines = 2;
+    int invokes = 2;
+    /// Largest growth of resident memory from the warm-up to the end, bytes.
+    std::uint64_t memoryGrowth = 24ull << 20;
+};
+
+/// Least and greatest value seen.
+struct SoakRange {
+    int min = 0;
+    int max = 0;
+    bool seen = false;
+    void Add(int v);
+};
+
+/// Keeps the first load of each kind and reports every load whose counts
+/// stray beyond the bounds from it. One failure message per kind of load
+/// and count (the first that strays; later ones only raise `strayLoads`),
+/// so a leak shows as one line rather than one per load.
+class SoakLedger {
+public:
+    explicit SoakLedger(SoakBounds bounds = {}) : bounds_(bounds) {}
+
+    /// Records `load`; returns the new failure messages (empty when in bounds).
+    std::vector<std::string> Add(const SoakLoad& load);
+
+    /// Loads that strayed beyond the bounds, all of them.
+    int strayLoads() const { return stray_; }
+    int loads() const { return static_cast<int>(count_); }
+    SoakRange objects, components, routines, invokes;
+
+    /// The memory check: growth from `warmup` to `end` (bytes) beyond the
+    /// bound gives a failure message; none when in bounds.
+    std::optional<std::string> CheckMemory(std::uint64_t warmup, std::uint64_t end) const;
+
+    /// "Gameplay sniper/1" or "Mainmenu".
+    static std::string KindOf(const SoakLoad& load);
+
+private:
+    struct Kind {
+        std::string name;
+        SoakLoad first;
+        // Which counts were already reported: objects, components, routines, invokes.
+        bool reported[4] = {false, false, false, false};
+    };
+    SoakBounds bounds_;
+    std::vector<Kind> kinds_;
+    int stray_ = 0;
+    std::size_t count_ = 0;
+};
+
+/// Resident memory of this process, bytes (0 when /proc is not there).
+std::uint64_t ResidentBytes();
+
+}  // namespace fps
