@@ -25,6 +25,7 @@
 #include "platform/device/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/math/Random.h"
+#include "soak/SoakRun.h"
 
 namespace {
 
@@ -50,6 +51,20 @@ int RunAutoplay(const GameOptions& opt, const AutoplayArgs& autoplay, bool logSh
     const fps::AutoplayResult result = fps::RunAutoplayMatch(engine, o, std::cout);
     std::cout.flush();
     return result.won ? 0 : 1;
+}
+
+// --soak: the bot plays match after match for `seconds` of game time while
+// leaks are watched; 0 when no check failed.
+int RunSoakCommand(const GameOptions& opt, double seconds) {
+    fps::ManualClock clock;
+    fps::Engine engine(&clock);
+    engine.Service<fps::StoreCheckpoints>();
+    fps::SoakOptions o;
+    o.gameSeconds = seconds;
+    o.seed = opt.seed;
+    const fps::SoakResult result = fps::RunSoak(engine, o, std::cout);
+    std::cout.flush();
+    return result.ok() ? 0 : 1;
 }
 
 // The headless demo: the playtest bot plays level `level` of every mode in
@@ -118,6 +133,10 @@ int main(int argc, char** argv) {
                  "Headless: the playtest bot plays the --mode/--level match; exit code 0 on a win, 1 otherwise");
     app.add_option("--time-limit", autoplay.timeLimit, "Autoplay: seconds of game time the match may last")
         ->check(CLI::PositiveNumber);
+    double soakSeconds = 0;
+    app.add_option("--soak", soakSeconds,
+                   "Headless: the bot plays match after match for SECONDS of game time, checking for leaks; exit code 0 when clean")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--offline", opt.offline, "Behave as if there were no internet connection");
     app.add_option("--mode", opt.mode, "Mode of the headless match: 0 campaign, 1 sniper, 2 zombie, 3 survival")
         ->check(CLI::Range(0, 3));
@@ -159,6 +178,7 @@ int main(int argc, char** argv) {
     }
 
     if (autoplay.on) opt.headless = true;  // the bot plays without a window
+    if (soakSeconds > 0) opt.headless = true;
 
     // No X or Wayland display (a terminal, CI): play headless rather than let
     // SDL take over the console, unless a video driver is asked for by name.
@@ -184,6 +204,7 @@ int main(int argc, char** argv) {
     // Without a window: one bot match, the game's flow for some frames, the
     // scripted match, or by default the bot demo of every mode.
     auto headless = [&] {
+        if (soakSeconds > 0) return RunSoakCommand(opt, soakSeconds);
         if (autoplay.on) return RunAutoplay(opt, autoplay);
         if (opt.frames >= 0 || scripted) return RunHeadless(opt);
         return RunBotDemo(opt, autoplay);

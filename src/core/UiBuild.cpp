@@ -81,7 +81,9 @@ Slider* MakeSlider(Component* parent, const std::string& name, const UiPlace& pl
     RectTransform* fillArea = MakeFilling(track, "Fill Area");
     UIImage* fill = MakePanel(fillArea, "Fill", {}, kFill, true);
     RectTransform* handleArea = MakeFilling(track, "Handle Slide Area");
-    UIImage* handle = MakePanel(handleArea, "Handle", {{0, 0.5f}, {0.5f, 0.5f}, {}, {48, 48}}, Color::white);
+    // The slider stretches the knob to the track's height; it stands 8 units
+    // proud of it above and below.
+    UIImage* handle = MakePanel(handleArea, "Handle", {{0, 0.5f}, {0.5f, 0.5f}, {}, {28, 16}}, Color(0.92f, 0.92f, 0.9f));
     auto* slider = go->AddComponent<Slider>();
     slider->fillRect = fill->rectTransform();
     slider->handleRect = handle->rectTransform();

@@ -1,8 +1,13 @@
 #include "soak/SoakLedger.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace fps {
 
@@ -95,5 +100,13 @@ std::uint64_t ResidentBytes() {
     if (read != 2) return 0;
     return static_cast<std::uint64_t>(resident) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+std::uint64_t WatchedBytes() { return static_cast<std::uint64_t>(__sanitizer_get_current_allocated_bytes()); }
+const char* WatchedName() { return "heap"; }
+#else
+std::uint64_t WatchedBytes() { return ResidentBytes(); }
+const char* WatchedName() { return "rss"; }
+#endif
 
 }  // namespace fps

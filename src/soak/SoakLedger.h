@@ -53,6 +53,8 @@ struct SoakLoad {
     int invokes = 0;
     /// Resident memory, bytes.
     std::uint64_t residentBytes = 0;
+    /// The memory the growth check follows (WatchedBytes), bytes.
+    std::uint64_t watchedBytes = 0;
     /// What led to the load: "start", "won, Next", "lost, Home" ...
     std::string cause;
 };
@@ -113,5 +115,12 @@ private:
 
 /// Resident memory of this process, bytes (0 when /proc is not there).
 std::uint64_t ResidentBytes();
+/// The memory the growth check follows, bytes: the resident memory, except
+/// under AddressSanitizer, whose quarantine keeps freed blocks resident (up
+/// to hundreds of MB) so that the resident figure climbs without a leak;
+/// there it is the heap's live bytes, which only a leak makes grow.
+std::uint64_t WatchedBytes();
+/// "rss" or "heap": what WatchedBytes measures in this build.
+const char* WatchedName();
 
 }  // namespace fps

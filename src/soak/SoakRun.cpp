@@ -1,5 +1,6 @@
 #include "soak/SoakRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -77,11 +78,11 @@ void SoakResult::Print(std::ostream& out) const {
     range("routines", routines);
     range("invokes", invokes);
     if (warmupBytes > 0) {
-        std::snprintf(line, sizeof line, "memory warm-up %.1f MB end %.1f MB (growth %+.1f MB)\n", Megabytes(warmupBytes),
+        std::snprintf(line, sizeof line, "memory (%s) warm-up %.1f MB end %.1f MB (growth %+.1f MB)\n", WatchedName(), Megabytes(warmupBytes),
                       Megabytes(endBytes), Megabytes(endBytes) - Megabytes(warmupBytes));
     } else {
-        std::snprintf(line, sizeof line, "memory end %.1f MB (the run ended before the warm-up: growth not checked)\n",
-                      Megabytes(endBytes));
+        std::snprintf(line, sizeof line, "memory (%s) end %.1f MB (the run ended before the warm-up: growth not checked)\n",
+                      WatchedName(), Megabytes(endBytes));
     }
     out << line;
     out << "warnings " << warnings << "\nerrors " << errors << "\n";
@@ -194,18 +195,24 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             load.routines = engine.routineCount();
             load.invokes = engine.pendingInvokeCount();
             load.residentBytes = ResidentBytes();
+            load.watchedBytes = WatchedBytes();
             load.cause = cause;
-            char line[240];
-            std::snprintf(line, sizeof line, "load %d %s objects %d components %d routines %d invokes %d rss %.1f MB after %s\n",
+            char line[280];
+            std::snprintf(line, sizeof line, "load %d %s objects %d components %d routines %d invokes %d rss %.1f MB",
                           load.number, SoakLedger::KindOf(load).c_str(), load.objects, load.components, load.routines,
-                          load.invokes, Megabytes(load.residentBytes), cause.c_str());
+                          load.invokes, Megabytes(load.residentBytes));
             out << line;
+            if (std::string(WatchedName()) != "rss") {
+                std::snprintf(line, sizeof line, " %s %.1f MB", WatchedName(), Megabytes(load.watchedBytes));
+                out << line;
+            }
+            out << " after " << cause << "\n";
             out.flush();
             for (std::string& f : ledger.Add(load)) result.failures.push_back(std::move(f));
             takeLog();
-            result.endBytes = load.residentBytes;
+            result.endBytes = load.watchedBytes;
             if (result.warmupBytes == 0 && modeDone[0] && modeDone[1] && modeDone[2] && modeDone[3]) {
-                result.warmupBytes = load.residentBytes;
+                result.warmupBytes = load.watchedBytes;
             }
             if (gameNow() >= options.gameSeconds) break;
 

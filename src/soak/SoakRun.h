@@ -18,12 +18,13 @@
 ///
 /// Per scene load one line is printed:
 ///   load 7 Gameplay sniper/1 objects 812 components 2101 routines 4 invokes 1 rss 143.2 MB after won, Restart
-/// At the end a summary (matches, won and lost, the choices taken, game and
+/// (under AddressSanitizer also "heap 61.0 MB", the live heap the memory
+/// check follows there; see WatchedBytes). At the end a summary (matches, won and lost, the choices taken, game and
 /// real time, loads, the least and greatest of each count, memory at the
 /// warm-up and at the end, warnings and errors logged, failures).
 ///
 /// Failures: a load whose counts stray from the first load of its kind
-/// (SoakLedger), memory that grows beyond the bound from the warm-up (the
+/// (SoakLedger), memory (WatchedBytes) that grows beyond the bound from the warm-up (the
 /// first load once every mode has finished a match) to the end, anything
 /// logged as an error, and a run the game stops (a missing button, a scene
 /// that does not come).
@@ -79,7 +80,7 @@ struct SoakResult {
     double realTime = 0;
     int loads = 0;
     SoakRange objects, components, routines, invokes;
-    /// Resident memory at the warm-up (0: the run ended before it) and at the end, bytes.
+    /// Memory (WatchedBytes) at the warm-up (0: the run ended before it) and at the end, bytes.
     std::uint64_t warmupBytes = 0;
     std::uint64_t endBytes = 0;
     int warnings = 0;

@@ -1,0 +1,75 @@
+// The soak itself, short: two minutes of game time in which the bot plays
+// every mode and every kind of reload happens, with nothing leaking.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "kit/InputState.h"
+#include "kit/NpcHooks.h"
+#include "kit/PlayerHooks.h"
+#include "platform/device/PlayerPrefs.h"
+#include "platform/engine/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/ui/Screen.h"
+#include "player/PlayerKitHooks.h"
+#include "soak/SoakRun.h"
+#include "support/EngineFixture.h"
+
+namespace fps::test {
+namespace {
+
+class SoakTest : public EngineFixture {
+protected:
+    SoakTest() {
+        Debug::SetEcho(false);
+        PlayerPrefs::Install(nullptr);
+        Screen::ResetForTests();
+        InputState::ResetAxes();
+        Random::InitState(1);
+    }
+    ~SoakTest() override {
+        PlayerKitHooks::Uninstall();
+        KitHooks::Reset();
+        NpcHooks::Reset();
+        InputState::ResetAxes();
+        PlayerPrefs::Install(nullptr);
+        Debug::SetEcho(true);
+    }
+};
+
+TEST_F(SoakTest, TwoMinutesOfPlayLeakNothing) {
+    SoakOptions o;
+    o.gameSeconds = 120;
+    // Losses every other match, early, so the short run still sees a full
+    // lap of the modes and both reloads after a loss.
+    o.lossEvery = 2;
+    o.lossAfter = 1.0;
+    std::ostringstream out;
+    const SoakResult r = RunSoak(engine, o, out);
+    const std::string text = out.str();
+
+    EXPECT_TRUE(r.ok()) << text;
+    EXPECT_EQ(r.errors, 0) << text;
+    EXPECT_GE(r.gameTime, 120.0);
+    // Every way of reloading a scene happened.
+    for (const char* cause : {"after won, Next", "after won, Restart", "after won, Home", "after lost, Restart",
+                              "after lost, Home"}) {
+        EXPECT_NE(text.find(cause), std::string::npos) << cause << "\n" << text;
+    }
+    for (const char* kind : {"Gameplay compaign/", "Gameplay sniper/", "Gameplay zombie/", "Gameplay survival/"}) {
+        EXPECT_NE(text.find(kind), std::string::npos) << kind << "\n" << text;
+    }
+    EXPECT_EQ(r.won + r.lost, r.matches);
+    EXPECT_GT(r.won, 0);
+    EXPECT_GT(r.lost, 0);
+    EXPECT_EQ(r.timeouts, 0) << text;
+    // The warm-up lap ended, so memory growth was checked too.
+    EXPECT_GT(r.warmupBytes, 0u) << text;
+    EXPECT_GT(r.endBytes, 0u);
+    EXPECT_NE(text.find("soak summary"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fps::test
