@@ -281,6 +281,7 @@ void BuildLevelContent(GameObject* levelGo, GameMode mode, const LevelDefinition
     for (size_t i = 0; i < def.friends.size(); ++i) {
         const LevelEnemyEntry& entry = def.friends[i];
         GameObject* at = Point("Friend" + std::to_string(i), entry.spawn, levelGo->transform());
+        // Built under its spot: there, facing its way.
         Instantiate(PlacedEnemy(FindTemplate(templates, entry.templateName), entry, levelGo->transform()),
                     at->transform());
     }

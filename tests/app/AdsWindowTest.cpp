@@ -31,11 +31,7 @@
 namespace fps {
 namespace {
 
-using test::FindActiveButton;
-using test::HasDisplay;
-using test::HiddenWindow;
-using test::InPicture;
-using test::Output;
+using namespace test;  // the window tests' shared support
 
 std::string CoinText() {
     GameObject* header = GameObject::Find("Header");

@@ -29,11 +29,7 @@
 namespace fps {
 namespace {
 
-using test::FindActiveButton;
-using test::HasDisplay;
-using test::HiddenWindow;
-using test::InPicture;
-using test::Output;
+using namespace test;  // the window tests' shared support
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;

@@ -30,11 +30,7 @@
 namespace fps {
 namespace {
 
-using test::FindActiveButton;
-using test::HasDisplay;
-using test::HiddenWindow;
-using test::InPicture;
-using test::Output;
+using namespace test;  // the window tests' shared support
 
 // An active object by name anywhere under the root object `root`, else nullptr.
 GameObject* FindUnder(const char* root, const char* name) {

@@ -23,11 +23,7 @@
 namespace fps {
 namespace {
 
-using test::FindActiveButton;
-using test::HasDisplay;
-using test::HiddenWindow;
-using test::InPicture;
-using test::Output;
+using namespace test;  // the window tests' shared support
 
 class ModeScreenshots : public ::testing::TestWithParam<GameMode> {};
 

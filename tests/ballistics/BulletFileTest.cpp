@@ -64,6 +64,7 @@ TEST(BulletFile, BadFilesNameTheFileTheFieldAndTheProblem) {
     };
     const Case cases[] = {
         {"{\"format\": 1, \"preset\": ", "(file)", "not valid JSON"},
+        {"{\"format\": 1e400}", "(file)", "not valid JSON"},  // a number beyond a double
         {"[1, 2]", "(file)", "expected an object"},
         {R"({"preset": "SR50BMG"})", "format", "missing (required)"},
         {R"({"format": 2, "preset": "SR50BMG"})", "format", "unsupported version 2"},

@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ShakeMappingBadTest,
     ::testing::Values(
         BadShake{"noShakes", R"({ "format": 1 })", "shakes: missing (required)"},
+        BadShake{"targetNotText", R"({ "format": 1, "shakes": [ { "target": 3 } ] })",
+                 "shakes[0].target: expected a string (Position, Rotation or Both), got a number"},
         BadShake{"target", R"({ "format": 1, "shakes": [ { "target": "Sideways" } ] })",
                  "shakes[0].target: unknown target \"Sideways\" (Position, Rotation or Both)"},
         BadShake{"channel", R"({ "format": 1, "shakes": [ { "target": "Position" } ] })",

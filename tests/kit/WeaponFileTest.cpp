@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WeaponFileTest, SyntaxErrorsStopAtTheDocument) {
     const WeaponLoadResult r = ParseWeapon("{ \"format\": 1, ", "content/weapons/test.json");
     EXPECT_EQ(r.error.rfind("content/weapons/test.json: (document): not valid JSON", 0), 0u) << r.error;
+    // A number beyond a double is a syntax error too, not a crash.
+    const WeaponLoadResult huge = ParseWeapon(R"({ "format": 1, "damage": 1e400 })", "content/weapons/test.json");
+    EXPECT_EQ(huge.error.rfind("content/weapons/test.json: (document): not valid JSON", 0), 0u) << huge.error;
 }
 
 WeaponLoadResult Good(int index, WeaponKind kind, bool scopedBallistic = false) {

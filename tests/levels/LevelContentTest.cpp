@@ -48,6 +48,13 @@ std::string Level(const std::string& extra) {
            extra + kWorld + "}";
 }
 
+// A marked target 100 m straight ahead of the start on a long floor.
+constexpr const char* kShootingRange = R"({ "format": 1, "start": {"position": [0, 0, -50], "euler": [0, 0, 0]},
+      "enemies": [ {"template": "sniper", "spawn": {"position": [0, 0, 50], "euler": [0, 180, 0]},
+                    "bulletTimeTarget": true} ],
+      "world": { "bounds": {"min": [-20, -10, -70], "max": [20, 30, 70]},
+        "pieces": [ {"type": "box", "position": [0, -0.5, 0], "size": [40, 0.5, 140]} ] } })";
+
 class LevelContent : public LevelsFixture {
 protected:
     LevelContent() {
@@ -74,6 +81,16 @@ protected:
             if (e.type == LogType::Error) out += e.message + "\n";
         }
         return out;
+    }
+    /// The shooting range in campaign level 1, with the scoped .338 in hand.
+    void OpenShootingRange() {
+        ApplicationController::setSelectedWeaponIndex(3);
+        WriteLevel(GameMode::compaign, 1, kShootingRange);
+        GameSceneConfig config;
+        config.contentDir = content.path();
+        config.enemyTemplates = LoadEnemyPrefabs(DefaultContentDir());
+        library = RegisterGameScenes(engine, config);
+        OpenGameplay(GameMode::compaign, 1);
     }
     static AI* EnemyAt(const char* spawn) {
         Transform* s = LevelController::instance->transform()->Find(spawn);
@@ -113,6 +130,7 @@ TEST_F(LevelContent, TheLevelIsAPlaceWithAgentsOnItsNavMesh) {
     ASSERT_NE(friendSpot, nullptr);
     ASSERT_EQ(friendSpot->childCount(), 1);
     EXPECT_EQ(friendSpot->GetChild(0)->GetComponent<AI>()->faction(), 1);
+    EXPECT_LT(Vector3::Distance(friendSpot->GetChild(0)->position(), Vector3(2, 0, -18)), 0.5f) << "at its spot";
     EXPECT_EQ(hud()->TotalEnemyCountText->text, "2");
 
     // A second on, the player stands on the floor instead of falling.
@@ -151,21 +169,8 @@ TEST_F(LevelContent, SurvivalLevelsConfigureTheirSpawnersAndWarmUpTexts) {
 // target 100 m ahead (its zero distance), a shot: the check flight finds the
 // marker, the world slows, the bullet cam takes over, a tap hurries it, and
 // the target dies for the count.
-// A marked target 100 m straight ahead of the start on a long floor.
-constexpr const char* kShootingRange = R"({ "format": 1, "start": {"position": [0, 0, -50], "euler": [0, 0, 0]},
-      "enemies": [ {"template": "sniper", "spawn": {"position": [0, 0, 50], "euler": [0, 180, 0]},
-                    "bulletTimeTarget": true} ],
-      "world": { "bounds": {"min": [-20, -10, -70], "max": [20, 30, 70]},
-        "pieces": [ {"type": "box", "position": [0, -0.5, 0], "size": [40, 0.5, 140]} ] } })";
-
 TEST_F(LevelContent, AShotAtAMarkedTargetPlaysTheBulletCam) {
-    ApplicationController::setSelectedWeaponIndex(3);
-    WriteLevel(GameMode::compaign, 1, kShootingRange);
-    GameSceneConfig config;
-    config.contentDir = content.path();
-    config.enemyTemplates = LoadEnemyPrefabs(DefaultContentDir());
-    library = RegisterGameScenes(engine, config);
-    OpenGameplay(GameMode::compaign, 1);
+    OpenShootingRange();
     ASSERT_NE(FPSPlayer::instance(), nullptr);
     // Automatic fire (every mode but sniper) takes the shot once the target
     // is under the crosshair.
@@ -194,13 +199,7 @@ TEST_F(LevelContent, AShotAtAMarkedTargetPlaysTheBulletCam) {
 // normal bullet: the world never slows, the target still dies.
 TEST_F(LevelContent, WithTheBulletCamOffTheShotFliesNormally) {
     SetBulletCamEnabled(false);
-    ApplicationController::setSelectedWeaponIndex(3);
-    WriteLevel(GameMode::compaign, 1, kShootingRange);
-    GameSceneConfig config;
-    config.contentDir = content.path();
-    config.enemyTemplates = LoadEnemyPrefabs(DefaultContentDir());
-    library = RegisterGameScenes(engine, config);
-    OpenGameplay(GameMode::compaign, 1);
+    OpenShootingRange();
     SniperAndBallisticsSystem* ballistics = SniperAndBallisticsSystem::instance();
     ASSERT_NE(ballistics, nullptr);
     EXPECT_FALSE(ballistics->UseBulletTime());

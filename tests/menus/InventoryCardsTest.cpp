@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, CardFaults,
     ::testing::Values(
         FaultCase{"NotJson", "{ cards: ", "(file): is not valid JSON"},
+        FaultCase{"NumberBeyondADouble", R"({"cards": [{"Price": 1e400}]})", "(file): is not valid JSON"},
         FaultCase{"NotAnObject", "[1, 2]", "(file): must be an object"},
         FaultCase{"NoCards", "{}", "cards: is missing"},
         FaultCase{"EmptyCards", R"({"cards": []})", "cards: must be a list of 1 to 8 cards"},

@@ -65,6 +65,12 @@ TEST_F(PrefsStoreFaultTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"truncated to half", [](const auto& f) { Truncate(f, FileSize(f) / 2 / kPage * kPage); }},
         {"table root page corrupt", [](const auto& f) { OverwritePage(f, 2, 2); }},
         {"last page corrupt", [](const auto& f) { OverwritePage(f, FileSize(f) / kPage, 3); }},
+        // Sound databases that are not saved progress: the game never writes
+        // a negative version, and a file without the store's table (another
+        // program's, a hand edit) has nothing to read or write.
+        {"negative version", [](const auto& f) { ASSERT_TRUE(ExecSql(f, "PRAGMA user_version = -3")); }},
+        {"tables of another program",
+         [](const auto& f) { ASSERT_TRUE(ExecSql(f, "DROP TABLE prefs; CREATE TABLE notes(text TEXT)")); }},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
