@@ -65,6 +65,12 @@ void FPSPlayer::Awake() { _instance = this; }
 
 void FPSPlayer::OnDestroy() {
     if (_instance.get() == this) _instance.reset();
+    // Leaving the scene in slow motion (Restart, Home or Next pressed while
+    // a kill's slow motion eased) must not hand the next scene slowed time.
+    if (allowBulletTime && Time::timeScale() > 0 && Time::timeScale() != 1 && initialFixedTime_ > 0) {
+        Time::setFixedDeltaTime(initialFixedTime_);
+        Time::setTimeScale(1);
+    }
 }
 
 NpcAgent* FPSPlayer::AIComponent() const { return AIComponent_.get(); }
@@ -124,7 +130,10 @@ void FPSPlayer::Start() {
         if (data) s->volume = data->musicVolume();
         s->spatialBlend = 0;
     }
-    // 6. Time.
+    // 6. Time. A scale left below 1 by another writer still scales the
+    // physics step: take it out, or the base step would shrink with every
+    // match started that way.
+    if (Time::timeScale() > 0) Time::setFixedDeltaTime(Time::fixedDeltaTime() / Time::timeScale());
     Time::setTimeScale(1);
     initialFixedTime_ = Time::fixedDeltaTime();
     usePressTime = 0;

@@ -1,6 +1,7 @@
 #include "soak/SoakLedger.h"
 
 #include <cstddef>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -47,6 +48,21 @@ std::vector<std::string> SoakLedger::Add(const SoakLoad& load) {
     routines.Add(load.routines);
     invokes.Add(load.invokes);
 
+    std::vector<std::string> failures;
+    const float step = load.timeScale > 0 ? load.fixedStep / load.timeScale : load.fixedStep;
+    if (count_ == 1) firstStep_ = step;
+    // Relative: the scaled step and the scale are floats.
+    if (!stepReported_ && std::fabs(step - firstStep_) > 1e-3f * firstStep_) {
+        stepReported_ = true;
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "load %d (%s, %s): fixed step %.3f ms at time scale %.2f (%.3f ms unscaled), the first load had "
+                      "%.3f ms unscaled",
+                      load.number, KindOf(load).c_str(), load.cause.c_str(), load.fixedStep * 1000.0, load.timeScale,
+                      step * 1000.0, firstStep_ * 1000.0);
+        failures.push_back(text);
+    }
+
     const std::string name = KindOf(load);
     Kind* kind = nullptr;
     for (Kind& k : kinds_) {
@@ -54,7 +70,7 @@ std::vector<std::string> SoakLedger::Add(const SoakLoad& load) {
     }
     if (!kind) {
         kinds_.push_back({name, load, {false, false, false, false}});
-        return {};
+        return failures;
     }
 
     struct Count {
@@ -65,7 +81,6 @@ std::vector<std::string> SoakLedger::Add(const SoakLoad& load) {
                              {"components", load.components, kind->first.components, bounds_.components},
                              {"routines", load.routines, kind->first.routines, bounds_.routines},
                              {"invokes", load.invokes, kind->first.invokes, bounds_.invokes}};
-    std::vector<std::string> failures;
     bool stray = false;
     for (int i = 0; i < 4; ++i) {
         const Count& c = counts[i];
@@ -85,8 +100,8 @@ std::vector<std::string> SoakLedger::Add(const SoakLoad& load) {
 std::optional<std::string> SoakLedger::CheckMemory(std::uint64_t warmup, std::uint64_t end) const {
     if (end <= warmup || end - warmup <= bounds_.memoryGrowth) return std::nullopt;
     char text[160];
-    std::snprintf(text, sizeof text, "resident memory grew by %.1f MB after the warm-up (%.1f MB to %.1f MB; bound %.1f MB)",
-                  static_cast<double>(end - warmup) / (1 << 20), static_cast<double>(warmup) / (1 << 20),
+    std::snprintf(text, sizeof text, "memory (%s) grew by %.1f MB after the warm-up (%.1f MB to %.1f MB; bound %.1f MB)",
+                  WatchedName(), static_cast<double>(end - warmup) / (1 << 20), static_cast<double>(warmup) / (1 << 20),
                   static_cast<double>(end) / (1 << 20), static_cast<double>(bounds_.memoryGrowth) / (1 << 20));
     return std::string(text);
 }
@@ -102,9 +117,11 @@ std::uint64_t ResidentBytes() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+std::uint64_t DefaultMemoryGrowth() { return 6ull << 20; }
 std::uint64_t WatchedBytes() { return static_cast<std::uint64_t>(__sanitizer_get_current_allocated_bytes()); }
 const char* WatchedName() { return "heap"; }
 #else
+std::uint64_t DefaultMemoryGrowth() { return 24ull << 20; }
 std::uint64_t WatchedBytes() { return ResidentBytes(); }
 const char* WatchedName() { return "rss"; }
 #endif

@@ -1,7 +1,8 @@
 #pragma once
 /// The parts of the soak run that decide: which button ends a match (the
 /// choice cycle), and the checks on the series of scene loads (engine counts
-/// that must not creep up, resident memory that must stay flat).
+/// that must not creep up, a fixed step no scene leaves changed, memory that
+/// must stay flat).
 ///
 /// Counts are compared per kind of load: every Gameplay load of the same
 /// mode and level against the first such load, every Mainmenu load against
@@ -55,9 +56,22 @@ struct SoakLoad {
     std::uint64_t residentBytes = 0;
     /// The memory the growth check follows (WatchedBytes), bytes.
     std::uint64_t watchedBytes = 0;
+    /// The engine's fixed step (seconds) and global time scale at the load.
+    /// Slow motion scales the fixed step with the time scale, so the step
+    /// divided by the scale is a setting no scene should leave changed.
+    float fixedStep = 0.02f;
+    float timeScale = 1.0f;
     /// What led to the load: "start", "won, Next", "lost, Home" ...
     std::string cause;
 };
+
+/// The bound on memory growth after the warm-up, bytes. Resident memory
+/// (the normal builds): 24 MB, room for the allocator keeping freed pages of
+/// the largest scene and for heap fragmentation over a long run. The live
+/// heap (AddressSanitizer builds): 6 MB, twice what separates the live heap
+/// of the largest Gameplay scene from the menu's at a load; the live heap
+/// has no allocator slack, so a scene's worth of leaked data shows at once.
+std::uint64_t DefaultMemoryGrowth();
 
 /// How far the counts and memory may stray; see the header comment for why.
 struct SoakBounds {
@@ -65,8 +79,9 @@ struct SoakBounds {
     int components = 0;
     int routines = 2;
     int invokes = 2;
-    /// Largest growth of resident memory from the warm-up to the end, bytes.
-    std::uint64_t memoryGrowth = 24ull << 20;
+    /// Largest growth of the watched memory (WatchedBytes) from the warm-up
+    /// to the end, bytes: DefaultMemoryGrowth().
+    std::uint64_t memoryGrowth = DefaultMemoryGrowth();
 };
 
 /// Least and greatest value seen.
@@ -88,6 +103,9 @@ public:
     /// Records `load`; returns the new failure messages (empty when in bounds).
     std::vector<std::string> Add(const SoakLoad& load);
 
+    /// Besides the counts: the unscaled fixed step (fixedStep / timeScale)
+    /// of every load must be the first load's (one failure, at the first
+    /// load that differs).
     /// Loads that strayed beyond the bounds, all of them.
     int strayLoads() const { return stray_; }
     int loads() const { return static_cast<int>(count_); }
@@ -110,6 +128,8 @@ private:
     SoakBounds bounds_;
     std::vector<Kind> kinds_;
     int stray_ = 0;
+    float firstStep_ = 0;
+    bool stepReported_ = false;
     std::size_t count_ = 0;
 };
 

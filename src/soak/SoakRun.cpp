@@ -72,7 +72,7 @@ void SoakResult::Print(std::ostream& out) const {
     out << "choices next " << next << " restart " << restart << " home " << home << "\n";
     std::snprintf(line, sizeof line, "game time %.1f s\nreal time %.1f s\n", gameTime, realTime);
     out << line;
-    out << "loads " << loads << "\n";
+    out << "loads " << loads << " (in slow motion " << slowLoads << ")\n";
     range("objects", objects);
     range("components", components);
     range("routines", routines);
@@ -93,6 +93,8 @@ void SoakResult::Print(std::ostream& out) const {
 SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out) {
     SoakResult result;
     const auto realStart = std::chrono::steady_clock::now();
+    // From the start, so that level files that log while loading are counted too.
+    Debug::Capture log;
     auto* clock = dynamic_cast<ManualClock*>(&engine.clock());
     if (!clock) {
         result.failures.push_back("the soak needs an engine on a manual clock");
@@ -109,7 +111,10 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
     for (int m = 0; m < 4; ++m) {
         for (int l = 0; l < levelsPerMode; ++l) {
             const LevelLoadResult& level = library->Get(static_cast<GameMode>(m), l);
-            if (!level.ok()) result.failures.push_back(ToString(static_cast<GameMode>(m)) + "/" + std::to_string(l) + ": " + level.error);
+            if (!level.ok()) {
+                result.failures.push_back(ToString(static_cast<GameMode>(m)) + "/" + std::to_string(l) + ": " +
+                                          level.error);
+            }
             // The rotation plays these from the first lap on, as if won before.
             PlayerPrefs::SetInt(DataController::LevelUnlockedKey(m, l), 1);
         }
@@ -124,7 +129,6 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
 
     SoakLedger ledger(options.bounds);
     SoakChoiceCycle cycle;
-    Debug::Capture log;
     int quoted = 0;
     // Collects what was logged since the last look.
     auto takeLog = [&] {
@@ -159,7 +163,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
     bool stopping = false;
     std::uint64_t frames = 0;
     auto gameNow = [&] { return static_cast<double>(frames) * kFrameSeconds; };
-    auto abort = [&](const std::string& why) {
+    auto stopWith = [&](const std::string& why) {
         result.failures.push_back("at " + std::to_string(static_cast<int>(gameNow())) + " s: " + why);
         stopping = true;
     };
@@ -173,7 +177,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             ++frames;
         }
         if (gameNow() > hardStop) {
-            abort("no scene load came after the soak's time was up");
+            stopWith("no scene load came after the soak's time was up");
             break;
         }
 
@@ -197,6 +201,9 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             load.residentBytes = ResidentBytes();
             load.watchedBytes = WatchedBytes();
             load.cause = cause;
+            load.fixedStep = Time::fixedDeltaTime();
+            load.timeScale = Time::timeScale();
+            if (load.timeScale < 1.0f) ++result.slowLoads;
             char line[280];
             std::snprintf(line, sizeof line, "load %d %s objects %d components %d routines %d invokes %d rss %.1f MB",
                           load.number, SoakLedger::KindOf(load).c_str(), load.objects, load.components, load.routines,
@@ -206,7 +213,8 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
                 std::snprintf(line, sizeof line, " %s %.1f MB", WatchedName(), Megabytes(load.watchedBytes));
                 out << line;
             }
-            out << " after " << cause << "\n";
+            std::snprintf(line, sizeof line, " step %.2f ms scale %.2f", load.fixedStep * 1000.0, load.timeScale);
+            out << line << " after " << cause << "\n";
             out.flush();
             for (std::string& f : ledger.Add(load)) result.failures.push_back(std::move(f));
             takeLog();
@@ -219,7 +227,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             waitFrames = 0;
             if (scene == Scenes::Mainmenu) {
                 if (!fromHome) {
-                    abort("the main menu opened after " + cause);
+                    stopWith("the main menu opened after " + cause);
                     break;
                 }
                 phase = Phase::Menu;
@@ -230,12 +238,12 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
                 nextPress = 0;
             } else if (scene == Scenes::Gameplay) {
                 if (phase != Phase::Leaving && phase != Phase::Menu) {
-                    abort("the Gameplay scene was loaded again during a match");
+                    stopWith("the Gameplay scene was loaded again during a match");
                     break;
                 }
                 if (ApplicationController::SelectedLevel != level ||
                     DataController::lastSelectedGameMode() != static_cast<int>(mode)) {
-                    abort("the Gameplay scene opened " + ToString(static_cast<GameMode>(DataController::lastSelectedGameMode())) +
+                    stopWith("the Gameplay scene opened " + ToString(static_cast<GameMode>(DataController::lastSelectedGameMode())) +
                           "/" + std::to_string(ApplicationController::SelectedLevel) + " instead of " +
                           SoakLedger::KindOf(load));
                     break;
@@ -248,7 +256,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
         }
 
         if (phase == Phase::Splash) {
-            if (gameNow() > kSplashSeconds + 10.0) abort("the splash scene did not open the main menu");
+            if (gameNow() > kSplashSeconds + 10.0) stopWith("the splash scene did not open the main menu");
             continue;
         }
 
@@ -266,10 +274,10 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
                     waitFrames = 0;
                     ++nextPress;
                 } else if (++waitFrames > kButtonWaitFrames) {
-                    abort(std::string("the menu has no ") + screen + "/" + button);
+                    stopWith(std::string("the menu has no ") + screen + "/" + button);
                 }
             } else if (++waitFrames > kLoadWaitFrames) {
-                abort("the menu's buttons did not start the match");
+                stopWith("the menu's buttons did not start the match");
             }
             continue;
         }
@@ -277,7 +285,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
         if (phase == Phase::Loading) {
             FPSPlayer* player = FPSPlayer::instance();
             if (!player) {
-                if (++waitFrames > kPlayerWaitFrames) abort("the Gameplay scene has no player rig to play");
+                if (++waitFrames > kPlayerWaitFrames) stopWith("the Gameplay scene has no player rig to play");
                 continue;
             }
             auto* bot = player->gameObject()->AddComponent<PlaytestBot>();
@@ -312,7 +320,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             if (!fatalSent && inPlaySince >= 0 && ((loseThis && played >= options.lossAfter) || played >= options.matchTimeLimit)) {
                 FPSPlayer* player = FPSPlayer::instance();
                 if (!player) {
-                    abort("the player left the match");
+                    stopWith("the player left the match");
                     continue;
                 }
                 timedOut = !(loseThis && played >= options.lossAfter);
@@ -329,7 +337,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             GameOverController* over = GameOverController::instance();
             const bool won = ScreenShown(win) && !ScreenShown(over);
             if (!won && !ScreenShown(over)) {
-                abort("the match ended with no end screen shown");
+                stopWith("the match ended with no end screen shown");
                 continue;
             }
             if (won) {
@@ -345,7 +353,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
                                  : choice == SoakChoice::Restart ? "RestartButton"
                                                                  : "HomeButton";
             if (!PressButton(screen, button)) {
-                abort(std::string("the end screen has no ") + screen + "/" + button);
+                stopWith(std::string("the end screen has no ") + screen + "/" + button);
                 continue;
             }
             switch (choice) {
@@ -360,7 +368,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             continue;
         }
 
-        if (phase == Phase::Leaving && ++waitFrames > kLoadWaitFrames) abort("no scene load came after " + cause);
+        if (phase == Phase::Leaving && ++waitFrames > kLoadWaitFrames) stopWith("no scene load came after " + cause);
     }
 
     takeLog();

@@ -16,18 +16,23 @@
 /// running after `matchTimeLimit` is ended the same way and counted as a
 /// timeout.
 ///
-/// Per scene load one line is printed:
-///   load 7 Gameplay sniper/1 objects 812 components 2101 routines 4 invokes 1 rss 143.2 MB after won, Restart
-/// (under AddressSanitizer also "heap 61.0 MB", the live heap the memory
-/// check follows there; see WatchedBytes). At the end a summary (matches, won and lost, the choices taken, game and
-/// real time, loads, the least and greatest of each count, memory at the
-/// warm-up and at the end, warnings and errors logged, failures).
+/// Per scene load one line is printed (here wrapped):
+///   load 7 Gameplay sniper/1 objects 820 components 2223 routines 0 invokes 1
+///   rss 96.0 MB step 20.00 ms scale 1.00 after won, Restart
+/// step and scale are the engine's fixed step and time scale; under
+/// AddressSanitizer "heap 61.0 MB" follows the rss, the live heap that the
+/// memory check follows there (see WatchedBytes). At the end a summary:
+/// matches, won and lost, the choices taken, game and real time, loads, the
+/// least and greatest of each count, memory at the warm-up and at the end,
+/// warnings and errors logged, failures.
 ///
 /// Failures: a load whose counts stray from the first load of its kind
-/// (SoakLedger), memory (WatchedBytes) that grows beyond the bound from the warm-up (the
-/// first load once every mode has finished a match) to the end, anything
-/// logged as an error, and a run the game stops (a missing button, a scene
-/// that does not come).
+/// (SoakLedger) or whose fixed step differs from the first load's (a scene
+/// that leaves the time settings changed); memory (WatchedBytes) that grows
+/// beyond the bound from the warm-up (the first load once every mode has
+/// finished a match) to the end; anything logged as an error; a run the
+/// game stops (a missing button, a scene that does not come, a match with
+/// no end screen).
 ///
 /// The engine must run on a ManualClock; frames are 1/60 s and "game time"
 /// is frames / 60 (unscaled). Registers the game's scenes on the engine and
@@ -79,6 +84,9 @@ struct SoakResult {
     double gameTime = 0;
     double realTime = 0;
     int loads = 0;
+    /// Loads that began with the time scale below 1 (the match before was
+    /// left in slow motion; not a failure, the next player resets it).
+    int slowLoads = 0;
     SoakRange objects, components, routines, invokes;
     /// Memory (WatchedBytes) at the warm-up (0: the run ended before it) and at the end, bytes.
     std::uint64_t warmupBytes = 0;

@@ -238,6 +238,27 @@ TEST_F(FPSPlayerActionsTest, TimedBulletTimeEndsOnItsOwnAndLeavesTheMoveSpeedAlo
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// Slow motion never outlives the match: a player destroyed while slowed
+// hands back normal time, and one started in slowed time takes the unscaled
+// physics step as its base (else the step shrank with every such start).
+TEST_F(FPSPlayerActionsTest, SlowMotionEndsWithThePlayerAndNeverShrinksTheBaseStep) {
+    const float base = fps->initialFixedTime();
+    Tap(InputButton::BulletTime);
+    Seconds(1.0);
+    ASSERT_FLOAT_EQ(Time::timeScale(), 0.35f);
+    Destroy(fps->gameObject());
+    Frames(1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), base);
+
+    Time::setFixedDeltaTime(base * 0.5f);
+    Time::setTimeScale(0.5f);
+    Build();
+    Frames(1);
+    EXPECT_FLOAT_EQ(fps->initialFixedTime(), base);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST_F(FPSPlayerActionsTest, RestartingFreezesTheTimeScaleControl) {
     Time::setTimeScale(0.5f);
     fps->RestartMap();

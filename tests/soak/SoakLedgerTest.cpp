@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Ledger ----
 
 SoakLoad Load(int number, Scenes scene, GameMode mode, int level, int objects, int components, int routines,
-              int invokes) {
+              int invokes, float fixedStep = 0.02f, float timeScale = 1.0f) {
     SoakLoad l;
     l.number = number;
     l.scene = scene;
@@ -67,6 +67,8 @@ SoakLoad Load(int number, Scenes scene, GameMode mode, int level, int objects, i
     l.components = components;
     l.routines = routines;
     l.invokes = invokes;
+    l.fixedStep = fixedStep;
+    l.timeScale = timeScale;
     l.cause = "won, Restart";
     return l;
 }
@@ -136,7 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {Load(1, G, snip, 2, 820, 2223, 1, 1), Load(2, G, snip, 2, 820, 2223, 4, 1),
                     Load(3, G, snip, 2, 820, 2223, 1, 4)},
                    {"routines 4, the first such load (1) had 1 (bound 2)", "invokes 4"},
-                   2}),
+                   2},
+        // Slow motion scales the step with the time scale: a load in slow
+        // motion is fine; a step left scaled once the scale is back at 1 is
+        // reported once, at the first load it shows, whatever the scene.
+        LedgerCase{"FixedStepLeftScaled",
+                   {Load(1, M, camp, 0, 500, 1600, 0, 0), Load(2, G, camp, 0, 549, 1148, 0, 1, 0.007f, 0.35f),
+                    Load(3, G, camp, 0, 549, 1148, 0, 1, 0.0002f, 0.01f), Load(4, M, camp, 0, 500, 1600, 0, 0, 0.007f),
+                    Load(5, G, camp, 0, 549, 1148, 0, 1, 0.00245f)},
+                   {"load 4 (Mainmenu, won, Restart): fixed step 7.000 ms at time scale 1.00 (7.000 ms unscaled), the "
+                    "first load had 20.000 ms unscaled"},
+                   0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoakLedgerRanges, KeepTheLeastAndGreatestOfEveryLoad) {

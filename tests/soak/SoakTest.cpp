@@ -71,5 +71,15 @@ TEST_F(SoakTest, TwoMinutesOfPlayLeakNothing) {
     EXPECT_NE(text.find("soak summary"), std::string::npos);
 }
 
+TEST(SoakRun, RefusesAnEngineOnTheWallClock) {
+    Engine engine;  // no manual clock
+    std::ostringstream out;
+    const SoakResult r = RunSoak(engine, SoakOptions{}, out);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_NE(r.failures[0].find("manual clock"), std::string::npos);
+    EXPECT_EQ(r.matches, 0);
+    EXPECT_NE(out.str().find("FAIL "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fps::test

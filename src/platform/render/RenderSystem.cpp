@@ -78,6 +78,8 @@ void RenderSystem::SetRenderer(Renderer* renderer) {
     if (next == renderer_) return;
     renderer_ = next;
     meshes_.clear();
+    customMeshes_.clear();
+    customSwept_ = 0;
     materials_.clear();
     modelMaterial_ = {};
     ++generation_;
@@ -94,6 +96,28 @@ void RenderSystem::SetSettings(const GraphicsSettings& settings) {
 }
 
 MeshId RenderSystem::MeshFor(const MeshDesc& desc) {
+    if (desc.shape == MeshShape::Custom && desc.custom) {
+        auto it = customMeshes_.find(desc.custom.get());
+        if (it != customMeshes_.end()) {
+            if (!it->second.data.expired()) return it->second.id;
+            renderer_->DestroyMesh(it->second.id);  // the address was reused by new data
+            customMeshes_.erase(it);
+        }
+        if (customMeshes_.size() >= 2 * customSwept_ + 16) {
+            for (auto e = customMeshes_.begin(); e != customMeshes_.end();) {
+                if (e->second.data.expired()) {
+                    renderer_->DestroyMesh(e->second.id);
+                    e = customMeshes_.erase(e);
+                } else {
+                    ++e;
+                }
+            }
+            customSwept_ = customMeshes_.size();
+        }
+        const MeshId id = renderer_->CreateMesh(*desc.custom);
+        customMeshes_.emplace(desc.custom.get(), CustomMesh{desc.custom, id});
+        return id;
+    }
     auto it = meshes_.find(desc);
     if (it != meshes_.end()) return it->second;
     MeshId id = renderer_->CreateMesh(desc.Build());

@@ -161,6 +161,14 @@ private:
     unsigned generation_ = 1;
 
     std::unordered_map<MeshDesc, MeshId, MeshDescHash> meshes_;
+    // Custom meshes are keyed by their data without owning it, so a level's
+    // terrain goes (and its upload is freed) with the last filter showing it.
+    struct CustomMesh {
+        std::weak_ptr<const MeshData> data;
+        MeshId id;
+    };
+    std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
+    std::size_t customSwept_ = 0;
     std::unordered_map<MaterialKey, MaterialId, MaterialKeyHash> materials_;
     MaterialId modelMaterial_;
     bool warnedMaterials_ = false;
