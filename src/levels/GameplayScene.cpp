@@ -1,6 +1,7 @@
 #include "levels/GameplayScene.h"
 
 #include "audio/GameAudio.h"
+#include "ballistics/BulletTimeTarget.h"
 
 #include "core/ApplicationController.h"
 #include "core/CoreScenes.h"
@@ -11,16 +12,10 @@
 #include "core/LoadingController.h"
 #include "core/SceneMngmtController.h"
 #include "core/UiBuild.h"
-#include "ballistics/BulletTimeTarget.h"
 #include "kit/NpcAgent.h"
 #include "kit/NpcRegistry.h"
 #include "kit/NpcSpawner.h"
 #include "kit/PatrolRoute.h"
-#include "levels/WaveManager.h"
-#include "levels/WaveSystem.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/physics/Collider.h"
-#include "world/WorldBuilder.h"
 #include "levels/GameplayPlayer.h"
 #include "levels/InGameController.h"
 #include "levels/LevelController.h"
@@ -29,11 +24,16 @@
 #include "levels/ModeController.h"
 #include "levels/PauseController.h"
 #include "levels/PlayerController.h"
+#include "levels/WaveManager.h"
+#include "levels/WaveSystem.h"
 #include "menus/BulletCamSetting.h"
 #include "menus/ControlsManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/TouchControls.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/UI.h"
+#include "world/WorldBuilder.h"
 
 namespace fps {
 

@@ -1,18 +1,28 @@
 #pragma once
 /// The Gameplay scene, built in code: the match state (GameController), the
-/// HUD (InGameController), the pause screen (PauseController), the two end
-/// screens, the loading screen, the player placeholder with the survival body
-/// (PlayerController), and every level of every mode as an inactive object
-/// under its mode's LevelManager (ModeController picks one on the first
-/// frame).
+/// HUD (InGameController, with the survival warm-up texts), the pause screen
+/// (PauseController), the two end screens, the loading screen, the ads'
+/// AdsCall, the "NPC Manager" registry, the player with its scope, ballistics
+/// and bullet-time camera (GameplayPlayer.h) and the survival body
+/// (PlayerController), the touch controls per mode (ControlsManager), and
+/// every level of every mode as an inactive object under its mode's
+/// LevelManager (ModeController picks one on the first frame).
+///
+/// Only the level being played gets its content: its world (geometry, look,
+/// nav mesh: built first, so the mesh exists before its agents wake), its
+/// friendly squad, its zombie pools (WaveSystem) or survival spawners
+/// (WaveManager). Every level gets its start point and its fixed enemies,
+/// each enemy with its patrol route and bullet-time marker.
 ///
 /// Object names the game and its tests reach: "GameController", "HUD",
 /// "PauseScreen", "GameOverScreen", "GameWinScreen", "LoadingScreen",
-/// "Player" (with "PlayerCamera"), "SurvivalTPSPlayer", "ModeController" with
+/// "Player" (the rig's body) and "CameraPivot", "SurvivalTPSPlayer",
+/// "Ballistics", "BulletTimeCamera", "ScopeOverlay", "ModeController" with
 /// one child per mode ("compaign" ...) holding "level0" ... "level9"; each
-/// level holds "StartPoint" and "Spawn0" ... Buttons are named by their
-/// operation under their screen ("PauseScreen/ResumeButton",
-/// "GameWinScreen/NextButton", "HUD/PauseButton", ...).
+/// level holds "World", "StartPoint", "Spawn0" ..., "Friend0" ...,
+/// "WaveSystem" or "WaveManager". Buttons are named by their operation under
+/// their screen ("PauseScreen/ResumeButton", "GameWinScreen/NextButton",
+/// "HUD/PauseButton", ...).
 
 #include "levels/StandInEnemy.h"
 
