@@ -10,28 +10,13 @@
 #include <memory>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define FPS_TEST_ASAN 1
-#endif
-
 #include "levels/LevelLibrary.h"
-#include "platform/render/GlesRenderer.h"
 #include "platform/render/Image.h"
-#include "platform/render/RenderFixture.h"
-#include "platform/render/Window.h"
+#include "platform/render/GlesWindowFixture.h"
 #include "world/WorldBuilder.h"
 
 namespace fps {
 namespace {
-
-#if defined(FPS_TEST_ASAN)
-using ThirdPartyAllocations = __lsan::ScopedDisabler;
-#else
-struct ThirdPartyAllocations {
-    ThirdPartyAllocations() {}
-};
-#endif
 
 constexpr int kW = 480, kH = 270;
 
@@ -40,39 +25,12 @@ struct Shot {
     int level;
 };
 
-class LevelWindow : public test::RenderFixture, public ::testing::WithParamInterface<Shot> {
+class LevelWindow : public test::GlesWindowFixture, public ::testing::WithParamInterface<Shot> {
 protected:
     void SetUp() override {
-        const char* d = std::getenv("DISPLAY");
-        if (!d || !*d) GTEST_SKIP() << "DISPLAY is not set: window tests run under xvfb-run (./test)";
         Debug::SetEcho(false);
-        Screen::SetResolution(kW, kH, false);
-        WindowSettings ws;
-        ws.width = kW;
-        ws.height = kH;
-        ws.hidden = true;
-        ws.vsync = false;
-        ws.highDpi = false;
-        std::string error;
-        {
-            ThirdPartyAllocations ignore;
-            window = Window::Open(ws, &error);
-            if (window) gles = GlesRenderer::Create(*window, &error);
-        }
-        ASSERT_TRUE(gles) << error;
-        render->SetRenderer(gles.get());
+        OpenWindow(kW, kH);
     }
-    void TearDown() override {
-        if (gles) {
-            EXPECT_EQ(gles->firstGlError(), 0u);
-            render->SetRenderer(nullptr);
-        }
-        gles.reset();
-        window.reset();
-    }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlesRenderer> gles;
 };
 
 float Luma(Color32 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }

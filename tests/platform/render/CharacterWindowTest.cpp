@@ -7,62 +7,20 @@
 #include <memory>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define FPS_TEST_ASAN 1
-#endif
-
-#include "platform/render/GlesRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderEnvironment.h"
-#include "platform/render/RenderFixture.h"
-#include "platform/render/Window.h"
+#include "platform/render/GlesWindowFixture.h"
 
 namespace fps {
 namespace {
 
-#if defined(FPS_TEST_ASAN)
-using ThirdPartyAllocations = __lsan::ScopedDisabler;
-#else
-struct ThirdPartyAllocations {
-    ThirdPartyAllocations() {}
-};
-#endif
-
 constexpr int kW = 640, kH = 360;
 
-class CharacterWindow : public test::RenderFixture {
+class CharacterWindow : public test::GlesWindowFixture {
 protected:
     void SetUp() override {
-        const char* d = std::getenv("DISPLAY");
-        if (!d || !*d) GTEST_SKIP() << "DISPLAY is not set: window tests run under xvfb-run (./test)";
-        Screen::SetResolution(kW, kH, false);
-        WindowSettings ws;
-        ws.width = kW;
-        ws.height = kH;
-        ws.hidden = true;
-        ws.vsync = false;
-        ws.highDpi = false;
-        std::string error;
-        {
-            ThirdPartyAllocations ignore;
-            window = Window::Open(ws, &error);
-            if (window) gles = GlesRenderer::Create(*window, &error);
-        }
-        ASSERT_TRUE(gles) << error;
-        render->SetRenderer(gles.get());
+        OpenWindow(kW, kH);
     }
-    void TearDown() override {
-        if (gles) {
-            EXPECT_EQ(gles->firstGlError(), 0u);
-            render->SetRenderer(nullptr);
-        }
-        gles.reset();
-        window.reset();
-    }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlesRenderer> gles;
 };
 
 TEST_F(CharacterWindow, WindowFactionsReadApartByColour) {
