@@ -4,14 +4,7 @@
 #include <sstream>
 
 #include "bot/AutoplayMatch.h"
-#include "kit/InputState.h"
-#include "kit/NpcHooks.h"
-#include "kit/PlayerHooks.h"
-#include "platform/device/PlayerPrefs.h"
-#include "platform/math/Random.h"
-#include "platform/ui/Screen.h"
-#include "player/PlayerKitHooks.h"
-#include "support/EngineFixture.h"
+#include "bot/RealGameFixture.h"
 
 namespace fps::test {
 namespace {
@@ -25,23 +18,8 @@ struct AutoplayCase {
     const char* result;
 };
 
-class AutoplayMatchTest : public EngineFixture, public ::testing::WithParamInterface<AutoplayCase> {
+class AutoplayMatchTest : public RealGameFixture, public ::testing::WithParamInterface<AutoplayCase> {
 protected:
-    AutoplayMatchTest() {
-        Debug::SetEcho(false);
-        PlayerPrefs::Install(nullptr);
-        Screen::ResetForTests();
-        InputState::ResetAxes();
-        Random::InitState(1);
-    }
-    ~AutoplayMatchTest() override {
-        PlayerKitHooks::Uninstall();
-        KitHooks::Reset();
-        NpcHooks::Reset();
-        InputState::ResetAxes();
-        PlayerPrefs::Install(nullptr);
-        Debug::SetEcho(true);
-    }
     Debug::Capture log;
 };
 

@@ -6,38 +6,14 @@
 #include <sstream>
 #include <string>
 
-#include "kit/InputState.h"
-#include "kit/NpcHooks.h"
-#include "kit/PlayerHooks.h"
-#include "platform/device/PlayerPrefs.h"
+#include "bot/RealGameFixture.h"
 #include "platform/engine/Debug.h"
-#include "platform/math/Random.h"
-#include "platform/ui/Screen.h"
-#include "player/PlayerKitHooks.h"
 #include "soak/SoakRun.h"
-#include "support/EngineFixture.h"
 
 namespace fps::test {
 namespace {
 
-class SoakTest : public EngineFixture {
-protected:
-    SoakTest() {
-        Debug::SetEcho(false);
-        PlayerPrefs::Install(nullptr);
-        Screen::ResetForTests();
-        InputState::ResetAxes();
-        Random::InitState(1);
-    }
-    ~SoakTest() override {
-        PlayerKitHooks::Uninstall();
-        KitHooks::Reset();
-        NpcHooks::Reset();
-        InputState::ResetAxes();
-        PlayerPrefs::Install(nullptr);
-        Debug::SetEcho(true);
-    }
-};
+class SoakTest : public RealGameFixture {};
 
 TEST_F(SoakTest, TwoMinutesOfPlayLeakNothing) {
     SoakOptions o;
