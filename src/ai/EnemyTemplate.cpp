@@ -18,6 +18,7 @@
 #include "kit/TagLocationDamage.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/JsonKind.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 
@@ -27,19 +28,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* KindName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "an array";
-        case json::value_t::string: return "a string";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
-    }
-}
+const char* KindName(const json& v) { return JsonKindName(v); }
 
 std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 

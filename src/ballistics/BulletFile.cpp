@@ -1,6 +1,7 @@
 #include "ballistics/BulletFile.h"
 
 #include "platform/engine/Content.h"
+#include "platform/engine/JsonKind.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,19 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* KindName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "an array";
-        case json::value_t::string: return "a string";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
-    }
-}
+const char* KindName(const json& v) { return JsonKindName(v); }
 
 std::string Number(double v) {
     std::ostringstream os;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/engine/JsonKind.h"
+
 namespace fps {
 
 namespace {
@@ -28,19 +30,7 @@ void JsonFields::Fail(const std::string& field, const std::string& problem) {
     if (error_.empty()) error_ = file_ + ": " + field + ": " + problem;
 }
 
-const char* JsonFields::KindName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "an array";
-        case json::value_t::string: return "a string";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
-    }
-}
+const char* JsonFields::KindName(const json& v) { return JsonKindName(v); }
 
 std::string JsonFields::Join(const std::string& path, const char* key) {
     return path.empty() ? std::string(key) : path + "." + key;
