@@ -229,7 +229,10 @@ void PlaytestBot::ObserveCombat() {
         ++report_.kills;
         int total = totalEnemies ? totalEnemies() : 0;
         if (total <= 0) total = hostilesSeen_;
-        Emit("kill " + std::to_string(report_.kills) + "/" + std::to_string(total));
+        // Wave enemies die beyond the level's fixed count: no "6/5".
+        Emit(report_.kills <= total ? "kill " + std::to_string(report_.kills) + "/" + std::to_string(total)
+                                    : "kill " + std::to_string(report_.kills) + " (beyond the " +
+                                          std::to_string(total) + " counted)");
     }
 
     // Damage taken.
