@@ -6,6 +6,7 @@
 
 #include "ads/AdmobSdk.h"
 #include "ads/AdsJson.h"
+#include "platform/engine/Content.h"
 
 namespace fps {
 

@@ -137,13 +137,5 @@ AdIdsLoadResult LoadAdIds(const std::filesystem::path& contentDir) {
 
 std::filesystem::path AdsContentDir() { return ContentPath(); }
 
-bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 }  // namespace fps

@@ -44,7 +44,4 @@ private:
     std::string error_;
 };
 
-/// Whole file as text; false when it cannot be read.
-bool ReadTextFile(const std::filesystem::path& path, std::string& out);
-
 }  // namespace fps

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include "kit/TagLocationDamage.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/JsonKind.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
@@ -293,15 +293,13 @@ EnemyTemplateLoad ParseEnemyTemplate(std::string_view text, const std::string& f
 }
 
 EnemyTemplateLoad LoadEnemyTemplate(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         EnemyTemplateLoad out;
         out.error = path.string() + ": (file): cannot be read";
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseEnemyTemplate(text.str(), path.string());
+        return ParseEnemyTemplate(text, path.string());
 }
 
 EnemyTemplateSet LoadEnemyTemplates(const std::filesystem::path& contentDir) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -211,16 +210,14 @@ BulletLoadResult ParseBulletRecord(std::string_view text, const std::string& fil
 
 BulletLoadResult LoadBulletFile(const std::filesystem::path& path) {
     const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         BulletLoadResult result;
         result.id = IdOf(file);
         result.error = file + ": (file): cannot be read (missing or not accessible)";
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseBulletRecord(text.str(), file);
+        return ParseBulletRecord(text, file);
 }
 
 std::vector<BulletLoadResult> LoadBulletFolder(const std::filesystem::path& folder) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -218,10 +217,13 @@ CameraEffectLoad CameraEffectFile::LoadFolder(const std::string& folder) {
         return all;
     }
     for (const auto& path : files) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        CameraEffectLoad one = Parse(ss.str(), path.filename().string());
+        std::string text;
+        if (!ReadTextFile(path, text)) {
+            all.problems.push_back({path.filename().string(), "(file)", "cannot be read"});
+            Debug::LogError(path.filename().string() + ": (file): cannot be read");
+            continue;
+        }
+        CameraEffectLoad one = Parse(text, path.filename().string());
         for (auto& e : one.effects) all.effects.push_back(std::move(e));
         for (auto& p : one.problems) all.problems.push_back(std::move(p));
     }

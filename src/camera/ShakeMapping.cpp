@@ -1,12 +1,11 @@
 #include "camera/ShakeMapping.h"
 
-#include "platform/engine/Content.h"
-
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/engine/Content.h"
 
 namespace fps {
 
@@ -198,15 +197,13 @@ ShakeMappingLoadResult ParseShakeMapping(std::string_view text, const std::strin
 }
 
 ShakeMappingLoadResult LoadShakeMappingFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         ShakeMappingLoadResult r;
         r.error = path.generic_string() + ": (file): cannot be read";
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseShakeMapping(text.str(), path.generic_string());
+        return ParseShakeMapping(text, path.generic_string());
 }
 
 std::filesystem::path DefaultShakeFile(std::string_view name) {

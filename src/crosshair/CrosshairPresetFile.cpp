@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/engine/Debug.h"
@@ -193,10 +192,13 @@ CrosshairPresetLoad CrosshairPresetFile::LoadFolder(const std::string& folder) {
         return all;
     }
     for (const auto& path : files) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        CrosshairPresetLoad one = Parse(ss.str(), path.filename().string());
+        std::string text;
+        if (!ReadTextFile(path, text)) {
+            all.problems.push_back({path.filename().string(), "(file)", "cannot be read"});
+            Debug::LogError(path.filename().string() + ": (file): cannot be read");
+            continue;
+        }
+        CrosshairPresetLoad one = Parse(text, path.filename().string());
         for (auto& p : one.presets) all.presets.push_back(std::move(p));
         for (auto& p : one.problems) all.problems.push_back(std::move(p));
     }

@@ -1,11 +1,8 @@
 #include "kit/WeaponFile.h"
 
-#include "platform/engine/Content.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +10,7 @@
 #include "kit/Layers.h"
 #include "kit/WeaponController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Content.h"
 
 namespace fps {
 
@@ -271,16 +269,14 @@ WeaponLoadResult ParseWeapon(std::string_view text, const std::string& file) {
 
 WeaponLoadResult LoadWeaponFile(const std::filesystem::path& path) {
     const std::string file = path.generic_string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         WeaponLoadResult result;
         result.file = file;
         result.error = file + ": (file): cannot be read";
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseWeapon(text.str(), file);
+        return ParseWeapon(text, file);
 }
 
 WeaponSet CheckWeaponSet(const std::vector<WeaponLoadResult>& files, const std::string& folder) {

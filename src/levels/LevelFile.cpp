@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "platform/engine/Content.h"
 #include "world/JsonFields.h"
 
 namespace fps {
@@ -360,16 +359,14 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& file,
 
 LevelLoadResult LoadLevelFile(const std::filesystem::path& path, const std::vector<std::string>& knownTemplates) {
     const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         LevelLoadResult result;
         std::error_code ec;
         result.error = file + ": (file): " + (std::filesystem::exists(path, ec) ? "cannot be read" : "does not exist");
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLevel(text.str(), file, knownTemplates, ModeOfPath(path));
+        return ParseLevel(text, file, knownTemplates, ModeOfPath(path));
 }
 
 std::filesystem::path LevelFilePath(const std::filesystem::path& contentDir, GameMode mode, int level) {

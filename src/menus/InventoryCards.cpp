@@ -1,14 +1,11 @@
 #include "menus/InventoryCards.h"
 
-#include "platform/engine/Content.h"
-
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Content.h"
 #include "platform/ui/Texture2D.h"
 
 namespace fps {
@@ -205,15 +202,13 @@ InventoryCardsResult ParseInventoryCards(const std::string& jsonText, const std:
 }
 
 InventoryCardsResult LoadInventoryCards(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(file, text)) {
         InventoryCardsResult result;
         result.errors.push_back(file.string() + ": (file): cannot be read");
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInventoryCards(text.str(), file.string());
+        return ParseInventoryCards(text, file.string());
 }
 
 InventoryCard FallbackInventoryCard() {

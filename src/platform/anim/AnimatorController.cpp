@@ -1,12 +1,11 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/engine/Content.h"
 #include "platform/engine/Debug.h"
 
 namespace fps {
@@ -350,11 +349,9 @@ std::string AnimatorController::Validate() const {
 AnimatorControllerLoad AnimatorController::FromJson(std::string_view text) { return Logged(Parse(text)); }
 
 AnimatorControllerLoad AnimatorController::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Logged({nullptr, path + ": cannot be read"});
-    std::ostringstream text;
-    text << in.rdbuf();
-    AnimatorControllerLoad load = Parse(text.str());
+    std::string text;
+    if (!ReadTextFile(path, text)) return Logged({nullptr, path + ": cannot be read"});
+        AnimatorControllerLoad load = Parse(text);
     if (!load.ok()) load.error = path + ": " + load.error;
     return Logged(std::move(load));
 }

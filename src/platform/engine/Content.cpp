@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace fps {
@@ -26,6 +28,15 @@ std::vector<std::filesystem::path> ListContentFiles(const std::filesystem::path&
     if (ec) files.clear();
     std::sort(files.begin(), files.end());
     return files;
+}
+
+bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
 }
 
 }  // namespace fps

@@ -5,6 +5,7 @@
 ///   3. the content folder of the source tree the game was built from.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +18,8 @@ std::filesystem::path ContentPath(std::string_view sub = {});
 /// `ok` false) when the folder cannot be read.
 std::vector<std::filesystem::path> ListContentFiles(const std::filesystem::path& folder,
                                                     std::string_view extension, bool* ok = nullptr);
+
+/// The whole file as text (bytes as they are); false when it cannot be read.
+bool ReadTextFile(const std::filesystem::path& path, std::string& out);
 
 }  // namespace fps

@@ -3,9 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/engine/Content.h"
 #include "platform/input/InputNames.h"
 
 namespace fps {
@@ -262,11 +261,9 @@ InputBindingsLoad ParseInputBindings(std::string_view text, const std::string& f
 InputBindingsLoad LoadInputBindings(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {InputBindings::Defaults(), {}};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {InputBindings::Defaults(), {path.string() + ": (file): cannot be read"}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputBindings(text.str(), path.string());
+    std::string text;
+    if (!ReadTextFile(path, text)) return {InputBindings::Defaults(), {path.string() + ": (file): cannot be read"}};
+        return ParseInputBindings(text, path.string());
 }
 
 }  // namespace fps
