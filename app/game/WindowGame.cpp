@@ -15,6 +15,7 @@
 #define FPS_GAME_ASAN 1
 #endif
 
+#include "AppLifecycle.h"
 #include "KitAdapters.h"
 #include "SoundSetup.h"
 #include "StoreCheckpoints.h"
@@ -282,6 +283,7 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
         UiDrawSystem uiDraw(engine, fonts, uiRenderer.get(),
                             [&targets](int& w, int& h) { return targets.BeginOverlay(w, h); });
         KitAdapters adapters(engine);
+        AppLifecycle lifecycle(engine);
         std::unique_ptr<AutoStart> autostart;
         if (opt.autostartMode >= 0) autostart = std::make_unique<AutoStart>(engine, opt.autostartMode, opt.autostartLevel);
 
@@ -299,6 +301,10 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
             if (window->QuitRequested() || Application::quitRequested()) break;
             targets.BeginFrame();
             engine.Frame();
+            // In the background nothing is on screen (a phone's surface is
+            // gone): no present, no swap, and a slow beat until the app comes
+            // back. The match is paused and the sound held, so frames cost little.
+            const bool away = lifecycle.inBackground();
 
             if (input.GetButtonDown(InputNames::kFullscreen)) window->SetFullscreen(!window->IsFullscreen());
             // Settings changed in a menu take effect within half a second.
@@ -312,7 +318,7 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
                 }
                 input.SetSettings(InputSettings::Load());
             }
-            targets.Present();
+            if (!away) targets.Present();
             if (input.GetButtonDown(InputNames::kScreenshot) && !dataFolder.empty()) {
                 Image shot;
                 std::error_code ec;
@@ -329,9 +335,13 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
                               [&sdlInput](const InputEvent& e) { return sdlInput->Push(e); }};
                 keepGoing = script(f);
             }
-            window->SwapBuffers();
+            if (!away) window->SwapBuffers();
             sdlInput->Sync(input);
             if (!keepGoing) break;
+            if (away) {
+                std::this_thread::sleep_until(start + std::chrono::milliseconds(100));
+                continue;
+            }
 
             // Pace to the cap (and to the game's own target, when it has one).
             int fps = gfx.frameCap;

@@ -35,8 +35,8 @@ struct WindowFrame {
     const RenderCounters& render;
     /// The picture of this frame as it goes to the window (3D and UI).
     std::function<bool(Image& out)> capture;
-    /// Sends a key, mouse or touch event through SDL's queue (Screen pixels),
-    /// as the device would; it is read at the next frame.
+    /// Sends a key, mouse, touch, focus or app life event through SDL's queue
+    /// (Screen pixels), as the device would; it is read at the next frame.
     std::function<bool(const InputEvent& e)> inject;
 };
 

@@ -28,6 +28,9 @@ public:
     virtual float Time(int slot) const = 0;
     /// dt real seconds have passed.
     virtual void Advance(float dt) = 0;
+    /// Holds every voice where it is and stops mixing (the app went to the
+    /// background), or lets them go on from there.
+    virtual void SetSuspended(bool suspended) = 0;
 };
 
 /// A device that only keeps time.

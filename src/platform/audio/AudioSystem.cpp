@@ -209,7 +209,14 @@ void AudioSystem::SetMuted(bool muted) {
     RemixAll();
 }
 
+void AudioSystem::SetSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    device_->SetSuspended(suspended);
+}
+
 void AudioSystem::Update(float dt) {
+    if (suspended_) return;
     device_->Advance(std::isfinite(dt) && dt > 0.0f ? dt : 0.0f);
     ReapEnded();
 }

@@ -128,8 +128,14 @@ public:
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
+    /// Holds every voice where it is (the app is in the background): nothing
+    /// is heard and playback time stands still until it is lifted. Voices
+    /// started meanwhile wait with the rest.
+    void SetSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
+
     /// Advances playback by dt real seconds (negative counts as 0) and retires
-    /// voices that have ended.
+    /// voices that have ended. Nothing moves while suspended.
     void Update(float dt);
 
 private:
@@ -164,6 +170,7 @@ private:
     Quaternion listenerRotation_ = Quaternion::identity;
     std::array<float, kMixerGroupCount> groupVolume_{1.0f, 1.0f, 1.0f, 1.0f};
     bool muted_ = false;
+    bool suspended_ = false;
 };
 
 }  // namespace fps

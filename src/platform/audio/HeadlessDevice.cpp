@@ -39,6 +39,9 @@ public:
         return s.playing ? static_cast<float>(s.time) : 0.0f;
     }
 
+    // Nothing mixes here; the system stops advancing time while suspended.
+    void SetSuspended(bool) override {}
+
     void Advance(float dt) override {
         for (Slot& s : slots_) {
             if (!s.playing) continue;

@@ -139,6 +139,35 @@ public:
         return t;
     }
 
+    void SetSuspended(bool suspended) override {
+        if (suspended == suspended_) return;
+        suspended_ = suspended;
+        if (suspended) {
+            held_.clear();
+            for (ALuint s : sources_) {
+                ALint state = AL_STOPPED;
+                alGetSourcei(s, AL_SOURCE_STATE, &state);
+                if (state == AL_PLAYING) held_.push_back(s);
+            }
+            if (!held_.empty()) alSourcePausev(static_cast<ALsizei>(held_.size()), held_.data());
+            // A real device also stops its mixer, which a phone in the background wants.
+            if (!render_ && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+                auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+                if (pause) pause(device_);
+            }
+            Check("suspending");
+        } else {
+            if (!render_ && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+                auto resume =
+                    reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+                if (resume) resume(device_);
+            }
+            if (!held_.empty()) alSourcePlayv(static_cast<ALsizei>(held_.size()), held_.data());
+            held_.clear();
+            Check("resuming");
+        }
+    }
+
     void Advance(float dt) override {
         if (render_) {
             // The loopback device only mixes when asked: render what dt covers and drop it.
@@ -156,6 +185,9 @@ public:
     }
 
 private:
+    bool suspended_ = false;
+    std::vector<ALuint> held_;  // the voices a suspension paused
+
     struct CachedBuffer {
         std::uint64_t clipId = 0;
         std::weak_ptr<const AudioClip::Data> data;

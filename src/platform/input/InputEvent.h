@@ -29,7 +29,25 @@ enum class InputEventType : uint8_t {
     GamepadRemoved,
     /// The window lost the keyboard focus: everything held is let go.
     FocusLost,
+    /// The window has the keyboard focus again.
+    FocusGained,
+    // The app's life on a phone (SDL's application events): about to go to
+    // the background, gone, about to come back, back; the system asks for
+    // memory. Input keeps nothing of them; InputSystem lists them per frame.
+    WillEnterBackground,
+    DidEnterBackground,
+    WillEnterForeground,
+    DidEnterForeground,
+    LowMemory,
 };
+
+/// True for the window and app life events (focus, background, low memory).
+constexpr bool IsLifeEvent(InputEventType t) {
+    return t == InputEventType::FocusLost || t == InputEventType::FocusGained ||
+           t == InputEventType::WillEnterBackground || t == InputEventType::DidEnterBackground ||
+           t == InputEventType::WillEnterForeground || t == InputEventType::DidEnterForeground ||
+           t == InputEventType::LowMemory;
+}
 
 struct InputEvent {
     InputEventType type = InputEventType::KeyDown;
@@ -86,6 +104,11 @@ struct InputEvent {
         e.finger = finger;
         e.position = position;
         e.delta = delta;
+        return e;
+    }
+    static InputEvent Life(InputEventType type) {
+        InputEvent e;
+        e.type = type;
         return e;
     }
     static InputEvent PadButton(GamepadButton b, bool down, int pad = 0) {

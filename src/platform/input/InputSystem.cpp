@@ -378,6 +378,12 @@ void InputSystem::Apply(const InputEvent& e) {
             break;
         }
         case InputEventType::FocusLost: ReleaseAll(); break;
+        case InputEventType::WillEnterBackground:
+        case InputEventType::DidEnterBackground: ReleaseAll(); break;
+        case InputEventType::FocusGained:
+        case InputEventType::WillEnterForeground:
+        case InputEventType::DidEnterForeground:
+        case InputEventType::LowMemory: break;
     }
 }
 
@@ -400,7 +406,11 @@ void InputSystem::OnBeginFrame() {
     // Handlers may queue more input (a test, a UI callback); that waits for the next frame.
     processing_.swap(queue_);
     presses_ = 0;
-    for (const InputEvent& e : processing_) Apply(e);
+    lifeEvents_.clear();
+    for (const InputEvent& e : processing_) {
+        if (IsLifeEvent(e.type)) lifeEvents_.push_back(e.type);
+        Apply(e);
+    }
     processing_.clear();
 
     for (ButtonState& b : buttons_) {

@@ -91,6 +91,11 @@ public:
     /// a control or not): "a tap anywhere".
     int pressesThisFrame() const { return presses_; }
     void SetActiveDevice(InputDevice device) { activeDevice_ = device; }
+    /// The window and app life events of this frame (focus, background,
+    /// foreground, low memory), in the order they came. The game decides what
+    /// they mean for a match; input itself only lets go of everything held
+    /// when the focus goes or the app leaves the foreground.
+    const std::vector<InputEventType>& lifeEvents() const { return lifeEvents_; }
     /// Gamepads connected now.
     int gamepadCount() const { return static_cast<int>(pads_.size()); }
 
@@ -158,6 +163,7 @@ private:
     InputSettings settings_;
     std::vector<InputEvent> queue_;
     std::vector<InputEvent> processing_;
+    std::vector<InputEventType> lifeEvents_;
     std::vector<ButtonState> buttons_;
     std::vector<AxisState> axes_;  // parallel to bindings_.axes
     std::vector<VirtualAxis> virtualAxes_;

@@ -190,9 +190,19 @@ bool SdlInput::Translate(const SDL_Event& e, InputEvent& out) const {
             out.gamepad = static_cast<int>(e.cbutton.which);
             return PadButtonFromSdl(e.cbutton.button, out.gamepadButton);
         case SDL_WINDOWEVENT:
-            if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
-            out.type = InputEventType::FocusLost;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.type = InputEventType::FocusLost;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                out.type = InputEventType::FocusGained;
+            } else {
+                return false;
+            }
             return true;
+        case SDL_APP_WILLENTERBACKGROUND: out.type = InputEventType::WillEnterBackground; return true;
+        case SDL_APP_DIDENTERBACKGROUND: out.type = InputEventType::DidEnterBackground; return true;
+        case SDL_APP_WILLENTERFOREGROUND: out.type = InputEventType::WillEnterForeground; return true;
+        case SDL_APP_DIDENTERFOREGROUND: out.type = InputEventType::DidEnterForeground; return true;
+        case SDL_APP_LOWMEMORY: out.type = InputEventType::LowMemory; return true;
         default: return false;
     }
 }
@@ -290,6 +300,17 @@ bool SdlInput::Push(const InputEvent& in) const {
             e.tfinger.dy = -in.delta.y / static_cast<float>(std::max(1, Screen::height()));
             e.tfinger.pressure = 1;
             break;
+        case InputEventType::FocusLost:
+        case InputEventType::FocusGained:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = windowId;
+            e.window.event = in.type == InputEventType::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case InputEventType::WillEnterBackground: e.type = SDL_APP_WILLENTERBACKGROUND; break;
+        case InputEventType::DidEnterBackground: e.type = SDL_APP_DIDENTERBACKGROUND; break;
+        case InputEventType::WillEnterForeground: e.type = SDL_APP_WILLENTERFOREGROUND; break;
+        case InputEventType::DidEnterForeground: e.type = SDL_APP_DIDENTERFOREGROUND; break;
+        case InputEventType::LowMemory: e.type = SDL_APP_LOWMEMORY; break;
         default: return false;
     }
     return SDL_PushEvent(&e) == 1;

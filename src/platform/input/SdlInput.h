@@ -1,7 +1,8 @@
 #pragma once
-/// The SDL side of input: turns SDL's keyboard, mouse, touch, game controller
-/// and focus events into InputEvents (positions in Screen pixels), opens game
-/// controllers as they are plugged in, and applies the cursor lock.
+/// The SDL side of input: turns SDL's keyboard, mouse, touch, game controller,
+/// focus and app life (background, foreground, low memory) events into
+/// InputEvents (positions in Screen pixels), opens game controllers as they
+/// are plugged in, and applies the cursor lock.
 ///
 /// Create it after the window and destroy it before the window: it holds
 /// SDL's game controller subsystem, which must be shut down first.
@@ -30,9 +31,10 @@ public:
     bool Translate(const SDL_Event& e, InputEvent& out) const;
     /// Applies the cursor lock the input system asks for (once a frame).
     void Sync(InputSystem& input);
-    /// Puts a synthetic key, mouse or finger event into SDL's own queue, as
-    /// if the device had sent it (positions in Screen pixels), so tools and
-    /// tests drive the whole path from SDL up. False for other kinds.
+    /// Puts a synthetic key, mouse, finger, focus or app life event into
+    /// SDL's own queue, as if the device had sent it (positions in Screen
+    /// pixels), so tools and tests drive the whole path from SDL up. False
+    /// for other kinds.
     bool Push(const InputEvent& e) const;
 
     int openGamepads() const { return static_cast<int>(pads_.size()); }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <chrono>
+#include <unordered_set>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -123,6 +124,33 @@ MeshId RenderSystem::MeshFor(const MeshDesc& desc) {
     MeshId id = renderer_->CreateMesh(desc.Build());
     meshes_.emplace(desc, id);
     return id;
+}
+
+int RenderSystem::DropUnusedMeshes() {
+    std::unordered_set<uint32_t> drawn;
+    drawn.reserve(frame_.items.size());
+    for (const DrawItem& item : frame_.items) drawn.insert(item.mesh.value);
+    int freed = 0;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (drawn.count(it->second.value) == 0) {
+            renderer_->DestroyMesh(it->second);
+            it = meshes_.erase(it);
+            ++freed;
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = customMeshes_.begin(); it != customMeshes_.end();) {
+        if (drawn.count(it->second.id.value) == 0) {
+            renderer_->DestroyMesh(it->second.id);
+            it = customMeshes_.erase(it);
+            ++freed;
+        } else {
+            ++it;
+        }
+    }
+    customSwept_ = customMeshes_.size();
+    return freed;
 }
 
 MaterialId RenderSystem::MaterialFor(const Material& material) {

@@ -90,6 +90,11 @@ public:
     MaterialId MaterialFor(const Material& material);
     /// The one material every model part uses (white; the parts' tints colour it).
     MaterialId ModelMaterial();
+    /// Frees the uploads of cached meshes that the last frame did not draw
+    /// (the system is short of memory: meshes of levels no longer in play,
+    /// say); they are built and uploaded again on their next use. Returns
+    /// how many were freed.
+    int DropUnusedMeshes();
     int cachedMeshCount() const { return static_cast<int>(meshes_.size()); }
     int cachedMaterialCount() const { return static_cast<int>(materials_.size()); }
     /// Changes whenever cached ids become invalid (a new renderer); components

@@ -23,6 +23,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return std::unique_ptr<Window>();
     };
     SDL_SetMainReady();
+#if defined(__ANDROID__)
+    // SDL would otherwise stop the game's thread inside the event pump as the
+    // app leaves the screen, before the game has seen the event: the match
+    // could not pause nor the progress be saved. The game slows its own loop.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot start SDL video: ") + SDL_GetError());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -35,6 +35,18 @@ TEST_F(HeadlessAudio, ChoosesTheHeadlessDevice) {
     EXPECT_EQ(audio.outputName(), "headless");
 }
 
+TEST_F(HeadlessAudio, SuspendedTimeStandsStill) {
+    VoiceId id = audio.Play(second);
+    audio.Update(0.25f);
+    audio.SetSuspended(true);
+    audio.Update(5.0f);
+    EXPECT_TRUE(audio.IsPlaying(id));
+    EXPECT_NEAR(audio.PlaybackTime(id), 0.25f, 1e-6f);
+    audio.SetSuspended(false);
+    audio.Update(0.25f);
+    EXPECT_NEAR(audio.PlaybackTime(id), 0.5f, 1e-6f);
+}
+
 TEST_F(HeadlessAudio, VoicePlaysToItsEndThenItsIdFindsNothing) {
     VoiceId id = audio.Play(second);
     ASSERT_TRUE(id);

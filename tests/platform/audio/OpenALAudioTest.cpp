@@ -72,6 +72,38 @@ TEST_F(OpenALAudio, LoopbackPlaybackFollowsUpdate) {
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
+// The app in the background: every voice holds where it is, however long the
+// game's clock runs meanwhile, and goes on from there when it comes back.
+TEST_F(OpenALAudio, SuspendedVoicesHoldTheirPlaceAndGoOnWhenLifted) {
+    for (bool loopback : {true, false}) {
+        SCOPED_TRACE(loopback ? "loopback" : "null device");
+        Debug::Capture log;
+        AudioSystem audio{AudioSettings{.forceLoopback = loopback}};
+        ASSERT_NE(audio.output(), AudioOutput::Headless) << audio.outputName();
+        AudioClip clip = Sine("held", 0.5f);
+        VoiceId id = audio.Play(clip);
+        ASSERT_TRUE(id);
+        audio.Update(0.1f);
+        const float before = audio.PlaybackTime(id);
+
+        audio.SetSuspended(true);
+        EXPECT_TRUE(audio.suspended());
+        for (int i = 0; i < 20; ++i) audio.Update(0.1f);  // two seconds away: past the clip's end
+        if (!loopback) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(audio.IsPlaying(id)) << "a held voice is not retired";
+        EXPECT_NEAR(audio.PlaybackTime(id), before, 0.02f);
+
+        audio.SetSuspended(false);
+        EXPECT_FALSE(audio.suspended());
+        if (loopback) {
+            audio.Update(0.1f);
+            EXPECT_NEAR(audio.PlaybackTime(id), before + 0.1f, 0.02f);
+        }
+        EXPECT_TRUE(audio.IsPlaying(id));
+        EXPECT_EQ(log.Count(LogType::Error), 0);
+    }
+}
+
 TEST_F(OpenALAudio, LoopbackLoopsStopsAndTakesStereoAndTheVoiceLimit) {
     Debug::Capture log;
     AudioSystem audio{AudioSettings{.forceLoopback = true}};

@@ -84,6 +84,75 @@ TEST_F(TouchControlsTest, TheStickSteersWhileAnotherFingerLooksAndFires) {
     EXPECT_EQ(input->GetAxisRaw(N::kHorizontal), 0.0f);
 }
 
+TEST_F(TouchControlsTest, MoveLookFireAndZoomAllAtOnce) {
+    const Rect zone = controls.moveStick->GetComponent<RectTransform>()->screenRect();
+    const Vector2 thumb{zone.x + 150, zone.y + 150};
+    const float reach = controls.moveStick->GetComponent<TouchStick>()->radius;
+    const Vector2 lookAt{900, 620};
+    Send({Touch(InputEventType::FingerDown, 1, thumb), Touch(InputEventType::FingerDown, 2, lookAt),
+          Touch(InputEventType::FingerDown, 3, CentreOf(controls.fire)),
+          Touch(InputEventType::FingerDown, 4, CentreOf(controls.zoom))});
+    Send({Touch(InputEventType::FingerMotion, 1, thumb + Vector2(0, reach)),
+          Touch(InputEventType::FingerMotion, 2, lookAt + Vector2(30, 0))});
+    EXPECT_NEAR(input->GetAxis(N::kVertical), 1.0f, 1e-3f);
+    EXPECT_NEAR(input->GetAxis(N::kLookX), 30 * 0.12f, 1e-3f);
+    EXPECT_TRUE(input->GetButton(N::kFire));
+    EXPECT_TRUE(input->GetButton(N::kZoom));
+    // Each finger lets go of its own control only.
+    Send({Touch(InputEventType::FingerUp, 4, CentreOf(controls.zoom))});
+    EXPECT_FALSE(input->GetButton(N::kZoom));
+    EXPECT_TRUE(input->GetButton(N::kFire));
+    EXPECT_NEAR(input->GetAxis(N::kVertical), 1.0f, 1e-3f);
+}
+
+// A finger that slides off its control and is lifted elsewhere still lets go
+// of it: nothing stays held with no finger on the glass.
+TEST_F(TouchControlsTest, AFingerLiftedOutsideItsControlReleasesIt) {
+    const Vector2 away{640, 700};  // top centre: no control there
+    for (GameObject* b : controls.buttons()) {
+        if (b == controls.pause) continue;  // pausing changes what is on screen
+        const std::string name = b->name();
+        Send({Touch(InputEventType::FingerDown, 7, CentreOf(b))});
+        Send({Touch(InputEventType::FingerMotion, 7, away)});
+        Send({Touch(InputEventType::FingerUp, 7, away)});
+        Frame();
+        for (const char* button : {N::kFire, N::kZoom, N::kReload, N::kJump, N::kCrouch, N::kUse, N::kToggleCamera,
+                                   N::kBulletTime})
+            EXPECT_FALSE(input->GetButton(button)) << name << " left " << button << " held";
+    }
+    auto* stick = controls.moveStick->GetComponent<TouchStick>();
+    const Rect zone = controls.moveStick->GetComponent<RectTransform>()->screenRect();
+    const Vector2 thumb{zone.x + 150, zone.y + 150};
+    Send({Touch(InputEventType::FingerDown, 8, thumb)});
+    Send({Touch(InputEventType::FingerMotion, 8, away)});
+    Send({Touch(InputEventType::FingerUp, 8, away)});
+    EXPECT_FALSE(stick->held());
+    EXPECT_EQ(input->GetAxisRaw(N::kHorizontal), 0.0f);
+    EXPECT_EQ(input->GetAxisRaw(N::kVertical), 0.0f);
+}
+
+TEST_F(TouchControlsTest, ASecondFingerOnTheStickDoesNotStealIt) {
+    auto* stick = controls.moveStick->GetComponent<TouchStick>();
+    const Rect zone = controls.moveStick->GetComponent<RectTransform>()->screenRect();
+    const Vector2 thumb{zone.x + 150, zone.y + 150};
+    const float reach = stick->radius;
+    Send({Touch(InputEventType::FingerDown, 1, thumb)});
+    Send({Touch(InputEventType::FingerMotion, 1, thumb + Vector2(0, reach))});
+    ASSERT_NEAR(input->GetAxis(N::kVertical), 1.0f, 1e-3f);
+
+    // A second finger lands on the stick's zone and drags the other way.
+    const Vector2 second{zone.x + 60, zone.y + 60};
+    Send({Touch(InputEventType::FingerDown, 2, second)});
+    Send({Touch(InputEventType::FingerMotion, 2, second + Vector2(reach, -reach))});
+    EXPECT_NEAR(input->GetAxis(N::kVertical), 1.0f, 1e-3f) << "the first thumb still steers";
+    EXPECT_NEAR(input->GetAxisRaw(N::kHorizontal), 0.0f, 1e-3f);
+    Send({Touch(InputEventType::FingerUp, 2, second + Vector2(reach, -reach))});
+    EXPECT_TRUE(stick->held()) << "lifting the second finger leaves the stick to the first";
+    EXPECT_NEAR(input->GetAxis(N::kVertical), 1.0f, 1e-3f);
+    Send({Touch(InputEventType::FingerUp, 1, thumb + Vector2(0, reach))});
+    EXPECT_FALSE(stick->held());
+}
+
 TEST_F(TouchControlsTest, DraggingTheFireButtonAimsWhileFiring) {
     const Vector2 fire = CentreOf(controls.fire);
     Send({Touch(InputEventType::FingerDown, 5, fire)});
