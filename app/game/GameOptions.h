@@ -39,6 +39,9 @@ struct GameOptions {
     int autostartLevel = 0;
     /// Seconds the splash stays (-1: the scene's own).
     int splashSeconds = -1;
+    /// The display's dots per inch when set (> 0), instead of what the system
+    /// reports: lays the screen out as on a given phone.
+    float dpi = 0;
 };
 
 }  // namespace fps

@@ -196,7 +196,8 @@ GraphicsSettings CurrentGraphics(const GameOptions& opt) {
 }
 
 bool Same(const GraphicsSettings& a, const GraphicsSettings& b) {
-    return a.frameCap == b.frameCap && a.renderScale == b.renderScale && a.quality == b.quality && a.vsync == b.vsync;
+    return a.frameCap == b.frameCap && a.renderScale == b.renderScale && a.quality == b.quality && a.vsync == b.vsync &&
+           a.safeMargin == b.safeMargin;
 }
 
 InputBindings LoadBindings(const std::filesystem::path& folder) {
@@ -260,6 +261,8 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
     Screen::SetHost(&targets);
     Screen::SetCurrentResolution(window->drawableWidth(), window->drawableHeight());
     Screen::SetDpi(DisplayDpi(*window));
+    if (opt.dpi > 0) Screen::SetDpi(opt.dpi);
+    Screen::SetSafeMargin(Screen::PixelsForMillimetres(gfx.safeMargin));
 
     const std::string soundWhy = PrepareSoundOutput();
     int rc = 0;
@@ -314,6 +317,7 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
                     if (now.vsync != gfx.vsync) window->SetVsync(now.vsync);
                     targets.SetRenderScale(now.renderScale);
                     render.SetSettings(now);
+                    Screen::SetSafeMargin(Screen::PixelsForMillimetres(now.safeMargin));
                     gfx = now;
                 }
                 input.SetSettings(InputSettings::Load());

@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
     app.add_option("--frame-cap", opt.frameCap, "Frames per second to aim for (default: the saved setting, 60)")
         ->check(CLI::Range(10, 1000));
     app.add_flag("--mute", opt.mute, "No sound");
+    app.add_option("--dpi", opt.dpi, "Window: lay the screen out for a display of this density (dots per inch)")
+        ->check(CLI::Range(50.0f, 1000.0f));
     app.add_option("--autostart-mode", opt.autostartMode,
                    "Window: start a match of this mode (0..3) right after the splash")
         ->check(CLI::Range(0, 3));

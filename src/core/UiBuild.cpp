@@ -27,6 +27,8 @@ RectTransform* MakeFilling(Component* parent, const std::string& name) {
     GameObject* go = GameObject::Create(name, parent->transform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->Stretch();
+    // A backdrop covers the screen's cut-out margin too, so nothing shows through there.
+    rt->bleedsIntoSafeMargin = true;
     return rt;
 }
 

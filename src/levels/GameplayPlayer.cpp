@@ -125,11 +125,16 @@ DynamicScopeSystem* BuildScope(PlayerRig& rig) {
 
     GameObject* go = picture->gameObject();
     auto* scope = go->AddComponent<DynamicScopeSystem>();
-    scope->m_zoomLevelText = MakeLabel(picture, "ZoomLevel", {{1, 0}, {0, 0}, {40, 170}, {200, 48}}, "4x", 34,
+    // The readouts and the slider sit low in the tube, in the middle: the
+    // sides of a phone's screen belong to the thumbs' controls. The picture
+    // is taller than the shortest screens by up to 40 units, hence the lift.
+    scope->m_zoomLevelText = MakeLabel(picture, "ZoomLevel", {{0.5f, 0}, {0, 0}, {16, 100}, {140, 44}}, "4x", 30,
                                        TextAnchor::MiddleLeft);
-    scope->m_zeroDistanceText = MakeLabel(picture, "ZeroDistance", {{1, 0}, {0, 0}, {40, 110}, {200, 48}}, "000", 34,
-                                          TextAnchor::MiddleLeft);
-    Slider* slider = MakeSlider(picture, "ZoomSlider", {{1, 0.5f}, {0, 0.5f}, {40, 0}, {200, 36}}, 0, 3);
+    scope->m_zeroDistanceText = MakeLabel(picture, "ZeroDistance", {{0.5f, 0}, {1, 0}, {-16, 100}, {140, 44}}, "000",
+                                          30, TextAnchor::MiddleRight);
+    Slider* slider = MakeSlider(picture, "ZoomSlider", {{0.5f, 0}, {0.5f, 0}, {0, 64}, {240, 36}}, 0, 3);
+    // The scope's picture lets touches through to the look area; its slider must not.
+    slider->gameObject()->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
     scope->m_ZoomSlider = slider;
     scope->m_fadeDuration = 0.25f;
     scope->m_zoomLevels = {{"4x", 15, 0.5f}, {"8x", 7.5f, 0.3f}, {"12x", 5, 0.2f}};

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Texture2D.h"
 #include "platform/ui/UIImage.h"
 
@@ -25,6 +26,8 @@ constexpr int kLookOrder = -10;
 constexpr int kControlsOrder = 5;
 constexpr float kFireSize = 150;
 constexpr float kButtonSize = 88;
+// The smallest a control may be on the display: a thumb's width.
+constexpr float kMinimumTouchMillimetres = 9;
 
 std::shared_ptr<Texture2D> RoundTexture(float inner) {
     constexpr int n = 128;
@@ -84,6 +87,58 @@ void Caption(RectTransform* parent, const char* text, int size) {
     label->raycastTarget = false;
 }
 
+// Grows the controls to at least kMinimumTouchMillimetres on the display
+// (the screen's density with the canvas's scale), on top of the player's own
+// button scale, as far as the cluster still fits the screen. Every size and
+// distance was laid out at scale 1 about its screen corner, so one factor
+// scales the whole layout. Checked every frame: a resized window, a new
+// density or a changed safe margin follow.
+class TouchControlsFit final : public Behaviour {
+public:
+    struct Entry {
+        RectTransform* rect;
+        Vector2 position, size;
+    };
+    Canvas* canvas = nullptr;
+    std::vector<Entry> entries;
+    TouchStick* stick = nullptr;
+    float stickDiameter = 0;
+    float buttonScale = 1;
+    /// Scale-1 extents of the button cluster from its corner, and the stick zone's width.
+    Vector2 clusterExtent;
+    float stickZoneWidth = 0;
+    float smallestButton = 0;
+
+    float Factor() const {
+        const float units = Screen::PixelsForMillimetres(kMinimumTouchMillimetres) / std::max(canvas->scaleFactor(), 1e-3f);
+        float k = std::max(buttonScale, units / smallestButton);
+        // The cluster stays on screen and clear of the stick: fitting wins over size.
+        const Rect area = canvas->rectTransform()->rect();
+        const float fitsHigh = (area.height - kEdgeRoom) / clusterExtent.y;
+        const float fitsWide = (area.width - stickZoneWidth - kEdgeRoom) / clusterExtent.x;
+        return std::max(0.5f, std::min({k, fitsHigh, fitsWide}));
+    }
+
+protected:
+    void Start() override { Apply(); }
+    void Update() override { Apply(); }
+
+private:
+    static constexpr float kEdgeRoom = 24;
+    void Apply() {
+        if (!canvas) return;
+        const float k = Factor();
+        if (k == applied_) return;
+        applied_ = k;
+        for (const Entry& e : entries) {
+            e.rect->anchoredPosition = e.position * k;
+            e.rect->sizeDelta = e.size * k;
+        }
+        if (stick) stick->radius = 0.4f * stickDiameter * k;
+    }
+    float applied_ = -1;
+};
+
 }  // namespace
 
 const std::shared_ptr<Texture2D>& DiscTexture() {
@@ -105,7 +160,8 @@ std::vector<GameObject*> TouchControls::buttons() const {
 
 TouchControls BuildTouchControls(const TouchLayout& layout) {
     const InputSettings s = layout.settings.Clamped();
-    const float scale = s.buttonScale;
+    // Laid out at scale 1; TouchControlsFit applies the player's scale and the display's minimum.
+    const float scale = 1.0f;
     const float alpha = s.opacity;
     // Right-handed: stick left, buttons right. Mirroring flips every x.
     const float side = s.leftHanded ? -1.0f : 1.0f;
@@ -128,6 +184,10 @@ TouchControls BuildTouchControls(const TouchLayout& layout) {
 
     c.controlsCanvas = MakeCanvas("TouchControls", kControlsOrder, layout.alwaysShown);
     GameObject* root = c.controlsCanvas->gameObject();
+    auto* fit = root->AddComponent<TouchControlsFit>();
+    fit->canvas = c.controlsCanvas;
+    fit->buttonScale = s.buttonScale;
+    auto keep = [fit](RectTransform* rt) { fit->entries.push_back({rt, rt->anchoredPosition, rt->sizeDelta}); };
 
     {
         // The zone is wide and tall so a thumb finds it without looking.
@@ -144,6 +204,12 @@ TouchControls BuildTouchControls(const TouchLayout& layout) {
         stick->knob = knob;
         stick->radius = 0.4f * d;
         c.moveStick = zone->gameObject();
+        // The zone keeps its size (it is where a thumb lands); the stick itself grows.
+        keep(base);
+        keep(knob);
+        fit->stick = stick;
+        fit->stickDiameter = d;
+        fit->stickZoneWidth = zone->sizeDelta.x;
     }
 
     struct Placement {
@@ -175,7 +241,9 @@ TouchControls BuildTouchControls(const TouchLayout& layout) {
         b->button = InputNames::kFire;
         b->looksOnDrag = true;
         c.fire = fire->gameObject();
+        keep(fire);
     }
+    Vector2 extent = Vector2(std::fabs(fireAt.x), fireAt.y) + Vector2::one * (0.5f * kFireSize);
     for (const Placement& place : placements) {
         const float a = place.angle * Mathf::Deg2Rad;
         const Vector2 at = fireAt + Vector2(std::cos(a) * side, std::sin(a)) * (place.radius * scale);
@@ -184,7 +252,11 @@ TouchControls BuildTouchControls(const TouchLayout& layout) {
         Caption(rt, place.caption, 16);
         rt->gameObject()->AddComponent<TouchButton>()->button = place.button;
         c.*place.slot = rt->gameObject();
+        keep(rt);
+        extent = Vector2::Max(extent, Vector2(std::fabs(at.x), at.y) + Vector2::one * (0.5f * kButtonSize));
     }
+    fit->clusterExtent = extent;
+    fit->smallestButton = kButtonSize;
     if (layout.pauseButton) {
         const Vector2 corner{s.leftHanded ? 1.0f : 0.0f, 1.0f};
         RectTransform* rt = Place(root, "PauseButton", corner, {side * 60.0f, -150.0f},
@@ -193,6 +265,8 @@ TouchControls BuildTouchControls(const TouchLayout& layout) {
         Caption(rt, "II", 22);
         rt->gameObject()->AddComponent<TouchButton>()->button = InputNames::kPause;
         c.pause = rt->gameObject();
+        keep(rt);
+        fit->smallestButton = std::min(fit->smallestButton, 72.0f);
     }
     return c;
 }

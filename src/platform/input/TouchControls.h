@@ -12,8 +12,11 @@
 ///     pause and end screens).
 ///
 /// Sizes are canvas units at the 1280 x 720 reference (the fire button 150,
-/// the others 88: above 9 mm on a phone), scaled by the settings' buttonScale
-/// and drawn at their opacity; leftHanded mirrors the layout. Both canvases
+/// the others 88), scaled by the settings' buttonScale and grown further
+/// where the display needs it so that no control is under 9 mm at the
+/// screen's density (Screen::effectiveDpi), as far as the cluster still fits
+/// the screen; they are drawn at their opacity; leftHanded mirrors the
+/// layout. Both canvases
 /// show only while the player plays by touch (TouchVisibility) unless
 /// `alwaysShown`. The game shows and hides single controls per mode through
 /// the objects returned here.

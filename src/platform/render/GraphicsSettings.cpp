@@ -13,6 +13,7 @@ GraphicsSettings GraphicsSettings::Clamped() const {
     s.renderScale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.5f, 1.0f) : 1.0f;
     int q = std::clamp(static_cast<int>(quality), 0, 2);
     s.quality = static_cast<GraphicsQuality>(q);
+    s.safeMargin = std::isfinite(safeMargin) ? std::clamp(safeMargin, 0.0f, 12.0f) : kDefaultSafeMargin;
     return s;
 }
 
@@ -22,6 +23,7 @@ GraphicsSettings GraphicsSettings::Load() {
     s.renderScale = PlayerPrefs::GetFloat(kRenderScaleKey, s.renderScale);
     s.quality = static_cast<GraphicsQuality>(PlayerPrefs::GetInt(kQualityKey, static_cast<int>(s.quality)));
     s.vsync = PlayerPrefs::GetInt(kVsyncKey, s.vsync ? 1 : 0) != 0;
+    s.safeMargin = PlayerPrefs::GetFloat(kSafeMarginKey, s.safeMargin);
     return s.Clamped();
 }
 
@@ -31,6 +33,7 @@ void GraphicsSettings::Save() const {
     PlayerPrefs::SetFloat(kRenderScaleKey, s.renderScale);
     PlayerPrefs::SetInt(kQualityKey, static_cast<int>(s.quality));
     PlayerPrefs::SetInt(kVsyncKey, s.vsync ? 1 : 0);
+    PlayerPrefs::SetFloat(kSafeMarginKey, s.safeMargin);
 }
 
 float GraphicsSettings::particleScale() const {

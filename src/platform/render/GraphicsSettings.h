@@ -7,6 +7,9 @@
 ///                           view is drawn at, then scaled up (default 1)
 ///   gfx.quality      int    0 low, 1 medium, 2 high (default 2)
 ///   gfx.vsync        int    0 or 1 (default 1)
+///   gfx.safeMargin   float  0..12 millimetres kept clear at the left and
+///                           right edges for a display cut-out (default 0
+///                           on the desktop, 4 on Android)
 ///
 /// Out-of-range values read back clamped (a frame cap other than 30 reads 60).
 
@@ -19,6 +22,12 @@ struct GraphicsSettings {
     static constexpr const char* kRenderScaleKey = "gfx.renderScale";
     static constexpr const char* kQualityKey = "gfx.quality";
     static constexpr const char* kVsyncKey = "gfx.vsync";
+    static constexpr const char* kSafeMarginKey = "gfx.safeMargin";
+#if defined(__ANDROID__)
+    static constexpr float kDefaultSafeMargin = 4.0f;
+#else
+    static constexpr float kDefaultSafeMargin = 0.0f;
+#endif
 
     /// Frames per second, 30 or 60.
     int frameCap = 60;
@@ -26,6 +35,8 @@ struct GraphicsSettings {
     float renderScale = 1.0f;
     GraphicsQuality quality = GraphicsQuality::High;
     bool vsync = true;
+    /// Millimetres, 0..12.
+    float safeMargin = kDefaultSafeMargin;
 
     /// Reads the store (missing keys keep the defaults).
     static GraphicsSettings Load();

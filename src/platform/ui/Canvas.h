@@ -41,6 +41,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     /// Screen pixels per unit with ConstantPixelSize (> 0).
     float constantScaleFactor = 1;
+    /// Root canvases: lay the contents out inside the screen's safe margin
+    /// (Screen::safeMargin). Off for pictures that must reach every edge.
+    bool keepsToSafeArea = true;
 
     /// No Canvas above this one.
     bool isRootCanvas() const;

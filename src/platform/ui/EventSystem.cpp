@@ -9,6 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
 
 namespace fps {
@@ -75,6 +76,43 @@ GameObject* EventSystem::Raycast(Vector2 screen) const {
         if (g->ContainsScreenPoint(screen) && RectMask::PassesMasks(g->gameObject(), screen)) return g->gameObject();
     }
     return nullptr;
+}
+
+GameObject* EventSystem::RaycastTouch(Vector2 screen) const {
+    const float minimum = minimumTouchMillimetres > 0 ? Screen::PixelsForMillimetres(minimumTouchMillimetres) : 0.0f;
+    Canvas::CollectGraphics(scratch_);
+    Graphic* nearest = nullptr;
+    float nearestDistance = 0;
+    for (size_t i = scratch_.size(); i-- > 0;) {
+        Graphic* g = scratch_[i];
+        if (!g->raycastTarget) continue;
+        if (!CanvasGroup::Resolve(g->gameObject()).blocksRaycasts) continue;
+        if (!RectMask::PassesMasks(g->gameObject(), screen)) continue;
+        RectLayout l;
+        if (!RectTransform::ComputeLayout(g->gameObject(), l)) continue;
+        const Rect r = l.ScreenBounds();
+        const bool small = r.width < minimum || r.height < minimum;
+        if (g->ContainsScreenPoint(screen)) {
+            // Right on something: a control (or its caption) is what was meant;
+            // a large area under small controls (the look area, a panel) yields
+            // to the nearest of them.
+            return nearest && !small ? nearest->gameObject() : g->gameObject();
+        }
+        if (!small) continue;
+        GameObject* go = g->gameObject();
+        if (Handlers<IPointerDownHandler>(go).empty() && Handlers<IPointerClickHandler>(go).empty()) continue;
+        const Vector2 c = r.center();
+        const float w = std::max(r.width, minimum), h = std::max(r.height, minimum);
+        if (!Rect(c.x - 0.5f * w, c.y - 0.5f * h, w, h).Contains(screen)) continue;
+        const float dx = std::max({r.x - screen.x, 0.0f, screen.x - r.xMax()});
+        const float dy = std::max({r.y - screen.y, 0.0f, screen.y - r.yMax()});
+        const float d = dx * dx + dy * dy;
+        if (!nearest || d < nearestDistance) {
+            nearest = g;
+            nearestDistance = d;
+        }
+    }
+    return nearest ? nearest->gameObject() : nullptr;
 }
 
 EventSystem::PointerState* EventSystem::Find(int pointerId) {
@@ -150,7 +188,7 @@ void EventSystem::PointerDown(int pointerId, Vector2 screen) {
     pointers_.push_back(st);
     // Handlers may press other pointers meanwhile, so work on a copy and store it back.
     PointerState work = pointers_.back();
-    Press(work, Raycast(screen));
+    Press(work, HitFor(pointerId, screen));
     if (PointerState* slot = Find(pointerId)) *slot = work;
 }
 
@@ -161,7 +199,7 @@ void EventSystem::PointerMove(int pointerId, Vector2 screen) {
     PointerState st = *found;
     st.data.delta = screen - st.data.position;
     st.data.position = screen;
-    st.hit = Raycast(screen);
+    st.hit = HitFor(pointerId, screen);
     Refresh(st);
     GameObject* drag = st.drag.get();
     if (drag && (st.data.delta.x != 0 || st.data.delta.y != 0)) {
@@ -197,7 +235,7 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     PointerState st = *found;
     pointers_.erase(pointers_.begin() + (found - pointers_.data()));
     st.data.delta = Vector2();
-    Release(st, Raycast(screen));
+    Release(st, HitFor(pointerId, screen));
 }
 
 GameObject* EventSystem::Click(Vector2 screen) {

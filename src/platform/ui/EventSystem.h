@@ -7,7 +7,8 @@
 /// the way the engine's UI does it:
 ///  - Down: the topmost raycastable graphic under the point is hit (see
 ///    Canvas for the painting order; a graphic blocks whatever is under it
-///    even without handlers). The first object from the hit upwards with a
+///    even without handlers); a touch also hits small controls beside it
+///    (minimumTouchMillimetres). The first object from the hit upwards with a
 ///    down handler gets OnPointerDown and becomes the pressed object (when
 ///    there is none, the first with a click handler). The first with a drag
 ///    handler becomes the drag target. Pressing something that is not the
@@ -48,6 +49,13 @@ public:
 
     /// Pixels a pointer must move before a drag starts.
     float pixelDragThreshold = 10;
+    /// Touches (every pointer but the mouse) also hit a control they land
+    /// just beside: a graphic with a down or click handler that is narrower
+    /// or lower than this on the display counts as this big about its centre,
+    /// as long as it is above whatever the touch lands on. Of several, the
+    /// one whose own rectangle is nearest wins. 0 turns it off. Millimetres
+    /// at Screen::effectiveDpi.
+    float minimumTouchMillimetres = 9;
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     /// Gives the focus to `go` (nullptr clears it).
@@ -56,6 +64,8 @@ public:
     /// The object of the topmost raycastable graphic at a screen point, or nullptr.
     GameObject* Raycast(Vector2 screen) const;
     bool IsPointerOverUI(Vector2 screen) const { return Raycast(screen) != nullptr; }
+    /// What a touch at `screen` hits (see minimumTouchMillimetres).
+    GameObject* RaycastTouch(Vector2 screen) const;
 
     void PointerDown(int pointerId, Vector2 screen);
     void PointerMove(int pointerId, Vector2 screen);
@@ -90,6 +100,9 @@ private:
     /// Returns whether a click was delivered.
     bool Release(PointerState& st, GameObject* hit);
     void Refresh(PointerState& st);
+    GameObject* HitFor(int pointerId, Vector2 screen) const {
+        return pointerId == kMousePointerId ? Raycast(screen) : RaycastTouch(screen);
+    }
 
     std::vector<PointerState> pointers_;
     Ref<GameObject> selected_;

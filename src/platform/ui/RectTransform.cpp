@@ -114,13 +114,15 @@ bool RectTransform::ComputeLayout(const GameObject* go, RectLayout& out) {
     if (IsRootCanvasObject(go, canvas)) {
         float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
         float s = canvas->scaleFactor();
-        Vector2 size(w / s, h / s);
+        const float inset = canvas->keepsToSafeArea ? Screen::safeMargin() / s : 0.0f;
+        Vector2 size(w / s - 2 * inset, h / s);
         out = RectLayout{};
         out.rect = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
         out.a = s;
         out.d = s;
         out.tx = w * 0.5f;
         out.ty = h * 0.5f;
+        out.safeInset = inset;
         return true;
     }
     Transform* parentT = go->transform()->parent();
@@ -128,9 +130,14 @@ bool RectTransform::ComputeLayout(const GameObject* go, RectLayout& out) {
     RectLayout parent;
     if (!ComputeLayout(parentT->gameObject(), parent)) return false;
 
-    const Rect& p = parent.rect;
+    Rect p = parent.rect;
+    const RectTransform* own = go->GetComponent<RectTransform>();
+    if (own && own->bleedsIntoSafeMargin && parent.safeInset > 0) {
+        p.x -= parent.safeInset;
+        p.width += 2 * parent.safeInset;
+    }
     Vector2 aMin(0, 0), aMax(1, 1), piv(0.5f, 0.5f), pos, delta;
-    if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
+    if (const RectTransform* rt = own) {
         aMin = rt->anchorMin;
         aMax = rt->anchorMax;
         piv = rt->pivot;

@@ -1,7 +1,9 @@
 #pragma once
 /// The rectangle of a UI element, beside its Transform. Layout works as the
 /// engine's UI does:
-///  - A root Canvas (one with no Canvas above it) covers the screen; its
+///  - A root Canvas (one with no Canvas above it) covers the screen less the
+///    safe margin at the left and right (Screen::safeMargin, for a display
+///    cut-out), unless it does not keep to it (Canvas::keepsToSafeArea); its
 ///    units are screen pixels divided by the canvas scale factor (see Canvas).
 ///  - An element's anchors are fractions of its parent's rectangle; its size
 ///    is (anchorMax - anchorMin) x parent size + sizeDelta; its pivot sits at
@@ -45,6 +47,9 @@ struct RectLayout {
     /// Screen pixels per element unit along the element's x and y.
     float scaleX() const;
     float scaleY() const;
+    /// Root canvases only: units kept clear at each side for the screen's
+    /// safe margin (a child that bleeds gets them back).
+    float safeInset = 0;
 };
 
 class RectTransform final : public Component {
@@ -58,6 +63,10 @@ public:
     Vector2 anchoredPosition;
     /// Size beyond the anchors' span, parent units.
     Vector2 sizeDelta{100, 100};
+    /// Directly under a root canvas: laid out against the whole screen, the
+    /// safe margin included (backdrops, the scope's black bars); elsewhere
+    /// no effect.
+    bool bleedsIntoSafeMargin = false;
 
     /// Read from the Transform.
     Vector3 localScale() const;

@@ -1,5 +1,7 @@
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/Debug.h"
@@ -7,11 +9,14 @@
 namespace fps {
 namespace {
 
+constexpr float kPhoneShortSideInches = 2.6f;
+
 struct ScreenState {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
     bool fullScreen = true;
     float dpi = Screen::kDefaultDpi;
+    float safeMargin = 0;
     int targetFrameRate = -1;
     int requests = 0;
     ScreenHost* host = nullptr;
@@ -29,6 +34,21 @@ int Screen::height() { return State().height; }
 bool Screen::fullScreen() { return State().fullScreen; }
 void Screen::setFullScreen(bool value) { SetResolution(State().width, State().height, value); }
 float Screen::dpi() { return State().dpi; }
+
+float Screen::effectiveDpi() {
+    const ScreenState& s = State();
+    if (s.dpi > 0) return s.dpi;
+    return static_cast<float>(std::min(s.width, s.height)) / kPhoneShortSideInches;
+}
+
+float Screen::PixelsForMillimetres(float millimetres) { return millimetres / 25.4f * effectiveDpi(); }
+
+float Screen::safeMargin() {
+    const ScreenState& s = State();
+    return std::min(s.safeMargin, 0.25f * static_cast<float>(s.width));
+}
+
+void Screen::SetSafeMargin(float pixels) { State().safeMargin = std::isfinite(pixels) && pixels > 0 ? pixels : 0; }
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     if (width < 1 || height < 1) {

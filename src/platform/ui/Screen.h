@@ -39,6 +39,20 @@ public:
     static void setFullScreen(bool value);
     /// Dots per inch of the display; 0 when unknown.
     static float dpi();
+    /// The density sizes in millimetres are worked out with: dpi() when
+    /// known, else that of a phone held sideways, its shorter side taken as
+    /// 2.6 inches. Guessing the small screen can only err towards touch
+    /// targets that are too big, never too small to hit.
+    static float effectiveDpi();
+    /// Screen pixels that make `millimetres` on the display (effectiveDpi).
+    static float PixelsForMillimetres(float millimetres);
+
+    /// Pixels kept clear at the left and at the right edge for a display
+    /// cut-out (a phone's camera notch in landscape); 0 unless set. Root
+    /// canvases lay their contents out inside it, backdrops still cover it.
+    static float safeMargin();
+    /// Values below 0 count as 0; at most a quarter of the width is kept clear.
+    static void SetSafeMargin(float pixels);
 
     /// Asks for a new size in pixels. Sizes below 1 are refused (logged).
     /// Headless, the size changes at once; with a host, when the host reports it.

@@ -194,6 +194,52 @@ TEST_F(TouchControlsTest, ControlsShowOnlyWhilePlayingByTouch) {
     EXPECT_TRUE(auto_.lookCanvas->enabled());
 }
 
+// Phones from 270 to 570 dpi: no control under 9 mm, everything on screen;
+// a desktop keeps the reference sizes; a large button scale on a small screen
+// gives way to fitting the screen.
+TEST(TouchControlsFitTest, ControlsAreAtLeastNineMillimetresAndStayOnScreen) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float dpi, buttonScale;
+        float expectedZoomPixels;  // 0: only the minimum matters
+    };
+    const Case cases[] = {
+        {"desktop", 1280, 720, 96, 1, 88},     {"2340x1080", 2340, 1080, 400, 1, 0},
+        {"2960x1440", 2960, 1440, 570, 1, 0},  {"1600x720", 1600, 720, 270, 1, 0},
+        {"tablet", 2048, 1536, 264, 1, 0},     {"large scale", 1600, 720, 270, 1.5f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        Engine engine(&clock);
+        engine.MakeCurrent();
+        UiSystem ui(engine);
+        Screen::ResetForTests();
+        Screen::SetCurrentResolution(c.width, c.height);
+        Screen::SetDpi(c.dpi);
+        TouchLayout layout;
+        layout.alwaysShown = true;
+        layout.settings.buttonScale = c.buttonScale;
+        TouchControls controls = BuildTouchControls(layout);
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+        const float minimum = Screen::PixelsForMillimetres(9);
+        for (GameObject* b : controls.buttons()) {
+            const Rect r = b->GetComponent<RectTransform>()->screenRect();
+            EXPECT_GE(r.width, minimum - 0.5f) << b->name();
+            EXPECT_GE(r.x, 0) << b->name();
+            EXPECT_LE(r.xMax(), static_cast<float>(c.width)) << b->name();
+            EXPECT_GE(r.y, 0) << b->name();
+            EXPECT_LE(r.yMax(), static_cast<float>(c.height)) << b->name();
+        }
+        if (c.expectedZoomPixels > 0) {
+            EXPECT_NEAR(controls.zoom->GetComponent<RectTransform>()->screenRect().width, c.expectedZoomPixels, 0.5f);
+        }
+        Screen::ResetForTests();
+    }
+}
+
 struct LayoutCase {
     const char* name;
     bool leftHanded;
