@@ -96,7 +96,8 @@ std::string ApplyAdSimOption(std::string_view name, std::string_view value, AdSi
     } else if (name == "--ads-video-seconds") {
         if ((err = Number(name, value, 0.1, 600, d)).empty()) s.videoSeconds = static_cast<float>(d);
     } else if (name == "--ads-auto-close") {
-        if ((err = Number(name, value, 0, 600, d)).empty()) s.autoCloseSeconds = static_cast<float>(d);
+        // -1: only the close button closes an ad (as in the settings file).
+        if ((err = Number(name, value, -1, 600, d)).empty()) s.autoCloseSeconds = static_cast<float>(d);
     } else if (name == "--ads-seed") {
         std::uint64_t seed = 0;
         if (!ParseInteger(value, seed)) return std::string(name) + ": \"" + std::string(value) + "\" is not a whole number";

@@ -60,7 +60,7 @@ struct AdSimSettings {
 ///   --ads-reward-amount N   amount a rewarded video pays (>= 0)
 ///   --ads-reward-type NAME  its reward type
 ///   --ads-video-seconds S   length of a full-screen ad (> 0)
-///   --ads-auto-close S      close full-screen ads S seconds after they end
+///   --ads-auto-close S      close full-screen ads S seconds after they end (-1: only the close button)
 ///   --ads-seed N            seed of the fill draws
 ///   --ads-threads N         callback threads, 1..16
 std::string ApplyAdSimOption(std::string_view name, std::string_view value, AdSimSettings& settings);

@@ -54,6 +54,12 @@ void GameController::GameStarting(float time) {
 }
 
 void GameController::InGame() {
+    if (_gameStatus == GameStatus::PAUSED) {
+        // The pause screen stays the player's until RESUME.
+        _resumeStatus = GameStatus::INGAME;
+        _startOnResume = true;
+        return;
+    }
     _gameStatus = GameStatus::INGAME;
     gameStarted.Invoke();
 }
@@ -86,6 +92,9 @@ void GameController::GameWin() {
 }
 
 void GameController::GamePaused() {
+    if (_gameStatus != GameStatus::PAUSED) {
+        _resumeStatus = _gameStatus == GameStatus::STARTING ? GameStatus::STARTING : GameStatus::INGAME;
+    }
     _gameStatus = GameStatus::PAUSED;
     gamePaused.Invoke();
     ShowEndOfPlayAds();
@@ -93,7 +102,11 @@ void GameController::GamePaused() {
 
 void GameController::GameResumed() {
     if (_gameStatus != GameStatus::PAUSED) return;
-    _gameStatus = GameStatus::INGAME;
+    _gameStatus = _resumeStatus;
+    if (_startOnResume) {
+        _startOnResume = false;
+        gameStarted.Invoke();
+    }
     gameResumed.Invoke();
     HideBanners();
 }

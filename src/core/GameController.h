@@ -3,8 +3,11 @@
 ///
 /// The status is class-level: INGAME when the class is first used, STARTING
 /// when a GameController is created, INGAME 2.3 s later (gameStarted), PAUSED
-/// on GamePaused, back to INGAME on GameResumed (only from PAUSED), GAMEOVER
-/// on GameOver or GameWin (gameEnded). Nothing else refuses a transition:
+/// on GamePaused, back on GameResumed (only from PAUSED), GAMEOVER on
+/// GameOver or GameWin (gameEnded). A pause during the start-up holds it:
+/// when the start-up ends while paused the match stays PAUSED, and RESUME
+/// then starts play (gameStarted, then gameResumed); a resume before the
+/// start-up ended goes back to STARTING. Nothing else refuses a transition:
 /// pausing an ended match, or both endings in one match, are accepted and
 /// leave the last written status. Restart, Home and Next leave the status
 /// alone; the next Gameplay scene's controller sets STARTING again.
@@ -69,7 +72,9 @@ public:
     // Button operations of the Gameplay screens.
     /// Any status -> PAUSED, raises gamePaused.
     void GamePaused();
-    /// PAUSED -> INGAME, raises gameResumed; from any other status nothing happens.
+    /// PAUSED -> INGAME (STARTING while the start-up runs), raises
+    /// gameResumed (after gameStarted when the start-up ended during the
+    /// pause); from any other status nothing happens.
     void GameResumed();
     /// Raises gameRestarted, then reloads the Gameplay scene behind the loading screen.
     void GameRestart();
@@ -99,6 +104,10 @@ private:
     Ref<GameOverController> _gameOverController;
     Ref<GameWinController> _gameWinController;
     Ref<LoadingController> _loadingController;
+    /// What a resume returns to: STARTING while the start-up runs, else INGAME.
+    GameStatus _resumeStatus = GameStatus::INGAME;
+    /// The start-up ended during a pause: play begins on the resume.
+    bool _startOnResume = false;
 };
 
 }  // namespace fps

@@ -1,10 +1,13 @@
 #include "levels/EnemyDeathCount.h"
 
+#include "kit/NpcAgent.h"
+#include "kit/NpcHealth.h"
 #include "levels/InGameController.h"
 
 namespace fps {
 
-void EnemyDeathCount::OnNpcKilled(NpcHealth& /*npc*/) {
+void EnemyDeathCount::OnNpcKilled(NpcHealth& npc) {
+    if (const NpcAgent* agent = npc.agent(); agent && agent->faction() == kPlayerFaction) return;
     if (InGameController* hud = InGameController::instance()) hud->CheckEnemies();
 }
 

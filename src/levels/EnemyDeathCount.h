@@ -1,6 +1,8 @@
 #pragma once
 /// The in-match kill count as the kit's NPC death hook: every NPC death calls
-/// InGameController::CheckEnemies when a HUD exists in the scene.
+/// InGameController::CheckEnemies when a HUD exists in the scene, except the
+/// death of one of the player's own side (a friendly squad member): losing a
+/// friend never brings the win closer.
 
 #include "kit/NpcHooks.h"
 
@@ -8,6 +10,9 @@ namespace fps {
 
 class EnemyDeathCount final : public NpcDeathHook {
 public:
+    /// The faction of the player's side (NpcRegistry).
+    static constexpr int kPlayerFaction = 1;
+
     void OnNpcKilled(NpcHealth& npc) override;
     /// Makes the process-wide count the kit's death hook.
     static void Install();

@@ -1,9 +1,11 @@
 #include "levels/GameplayScene.h"
 
+#include "audio/ButtonSound.h"
 #include "audio/GameAudio.h"
 #include "ballistics/BulletTimeTarget.h"
 
 #include "core/ApplicationController.h"
+#include "core/CountUpText.h"
 #include "core/CoreScenes.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
@@ -16,6 +18,8 @@
 #include "kit/NpcRegistry.h"
 #include "kit/NpcSpawner.h"
 #include "kit/PatrolRoute.h"
+#include "levels/AdMatchPause.h"
+#include "levels/AmmoReadout.h"
 #include "levels/GameplayPlayer.h"
 #include "levels/InGameController.h"
 #include "levels/LevelController.h"
@@ -26,6 +30,7 @@
 #include "levels/PlayerController.h"
 #include "levels/WaveManager.h"
 #include "levels/WaveSystem.h"
+#include "levels/WaveZombieRelease.h"
 #include "menus/BulletCamSetting.h"
 #include "menus/ControlsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -33,6 +38,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UI.h"
+#include "player/FPSPlayer.h"
 #include "world/WorldBuilder.h"
 
 namespace fps {
@@ -54,6 +60,7 @@ constexpr float kSensitivityMax = 2.0f;
 
 const Vector2 kTopCentre{0.5f, 1};
 const Vector2 kTopRight{1, 1};
+const Vector2 kTopLeft{0, 1};
 const Vector2 kCentre{0.5f, 0.5f};
 
 struct Player {
@@ -67,13 +74,15 @@ struct SurvivalTexts {
     Text* second = nullptr;
 };
 
+// A button of the match's screens: its operation and the click the menus' buttons make.
 template <class F>
 Button* OnClick(Button* button, F&& action) {
     button->onClick.Subscribe(button, std::forward<F>(action));
+    button->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, true);
     return button;
 }
 
-InGameController* BuildHud(GameController* game) {
+InGameController* BuildHud(GameController* game, GameMode mode) {
     Canvas* canvas = MakeScreenCanvas("HUD", kHudOrder, true);
     auto* hud = canvas->gameObject()->AddComponent<InGameController>();
 
@@ -90,10 +99,24 @@ InGameController* BuildHud(GameController* game) {
     OnClick(MakeButton(canvas, "PauseButton", {kTopRight, kTopRight, {-16, -16}, {64, 64}}, "II"),
             [game] { game->GamePaused(); });
 
+    // The ammunition under the health bar; the prompt and the reload bar below the crosshair.
+    auto* ammo = canvas->gameObject()->AddComponent<AmmoReadout>();
+    ammo->AmmoText = MakeLabel(canvas, "AmmoText", {kTopLeft, kTopLeft, {16, -52}, {260, 48}}, "", 36,
+                               TextAnchor::MiddleLeft);
+    ammo->ReloadPrompt = MakeLabel(canvas, "ReloadPrompt", {kCentre, kCentre, {0, -80}, {400, 44}},
+                                   AmmoReadout::kReloadPrompt, 30);
+    Slider* reload = MakeSlider(canvas, "ReloadBar", {kCentre, kCentre, {0, -116}, {220, 14}}, 0, 1);
+    reload->interactable = false;
+    if (reload->handleRect) reload->handleRect->gameObject()->SetActive(false);
+    ammo->ReloadBar = reload;
+    ammo->ReloadPrompt->gameObject()->SetActive(false);
+    reload->gameObject()->SetActive(false);
+
     // The overlay lets touches through: the pause button works during start-up.
     UIImage* start = MakeBackdrop(canvas, "GameStartScreen");
     start->raycastTarget = false;
-    MakeLabel(start, "Text", {kCentre, kCentre, {}, {800, 100}}, "GET READY", 56);
+    // In survival the first wave's countdown says it, from the start.
+    MakeLabel(start, "Text", {kCentre, kCentre, {}, {800, 100}}, mode == GameMode::survival ? "" : "GET READY", 56);
     hud->GameStartScreen = start->gameObject();
     return hud;
 }
@@ -140,8 +163,10 @@ void BuildPauseScreen(GameController* game) {
 }
 
 struct EndLabels {
-    Text* reward;
+    Text* kills;
+    Text* accuracy;
     Text* time;
+    Text* reward;
 };
 
 template <class Screen>
@@ -151,21 +176,37 @@ EndLabels BuildEndScreen(GameController* game, const char* name, int order, cons
     screen->containerGO = canvas;
     MakeBackdrop(canvas, "Backdrop");
     MakeLabel(canvas, "Title", {kTopCentre, kTopCentre, {0, -60}, {900, 90}}, title, 60);
-    MakeLabel(canvas, "RewardCaption", {kCentre, kCentre, {-120, 80}, {220, 56}}, "REWARD", 30, TextAnchor::MiddleRight);
-    Text* reward = MakeLabel(canvas, "Reward", {kCentre, kCentre, {120, 80}, {220, 56}}, "0", 34, TextAnchor::MiddleLeft);
-    MakeLabel(canvas, "TimeCaption", {kCentre, kCentre, {-120, 10}, {220, 56}}, "TIME", 30, TextAnchor::MiddleRight);
-    Text* time = MakeLabel(canvas, "Time", {kCentre, kCentre, {120, 10}, {220, 56}}, "00:00", 34, TextAnchor::MiddleLeft);
+    // The match in four rows; the coins count up when the screen opens.
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* start;
+    };
+    const Row rows[] = {{"Kills", "KILLS", "0"}, {"Accuracy", "ACCURACY", "0 %"}, {"Time", "TIME", "00:00"},
+                        {"Reward", "COINS", "0"}};
+    Text* values[4] = {};
+    float y = 130;
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = rows[i].name;
+        MakeLabel(canvas, n + "Caption", {kCentre, kCentre, {-150, y}, {260, 52}}, rows[i].caption, 30,
+                  TextAnchor::MiddleRight);
+        values[i] = MakeLabel(canvas, n, {kCentre, kCentre, {150, y}, {260, 52}}, rows[i].start, 34,
+                              TextAnchor::MiddleLeft);
+        y -= 60;
+    }
+    auto* count = values[3]->gameObject()->AddComponent<CountUpText>();
+    count->label = values[3];
 
     const float x0 = withNext ? -240.0f : -120.0f;
-    OnClick(MakeButton(canvas, "RestartButton", {kCentre, kCentre, {x0, -160}, {220, 72}}, "RESTART"),
+    OnClick(MakeButton(canvas, "RestartButton", {kCentre, kCentre, {x0, -210}, {220, 72}}, "RESTART"),
             [game] { game->GameRestart(); });
-    OnClick(MakeButton(canvas, "HomeButton", {kCentre, kCentre, {x0 + 240, -160}, {220, 72}}, "HOME"),
+    OnClick(MakeButton(canvas, "HomeButton", {kCentre, kCentre, {x0 + 240, -210}, {220, 72}}, "HOME"),
             [game] { game->Home(); });
     if (withNext) {
-        OnClick(MakeButton(canvas, "NextButton", {kCentre, kCentre, {x0 + 480, -160}, {220, 72}}, "NEXT"),
+        OnClick(MakeButton(canvas, "NextButton", {kCentre, kCentre, {x0 + 480, -210}, {220, 72}}, "NEXT"),
                 [game] { game->Next(); });
     }
-    return {reward, time};
+    return {values[0], values[1], values[2], values[3]};
 }
 
 // The on-screen controls, per mode through ControlsManager: the sniper
@@ -227,9 +268,10 @@ GameObject* Point(const std::string& name, const LevelSpawn& at, Transform* pare
 void BuildZombieWaves(const LevelZombieWaves& def, const EnemyTemplateMap& templates, Transform* level) {
     GameObject* go = GameObject::Create("WaveSystem", level);
     auto* waves = go->AddComponent<WaveSystem>();
-    waves->EnemyA = FindTemplate(templates, def.enemyA);
-    waves->EnemyB = FindTemplate(templates, def.enemyB);
-    waves->EnemyC = FindTemplate(templates, def.enemyC);
+    // The pools hold spawners: each placement releases a zombie that stays and hunts.
+    waves->EnemyA = WaveZombieRelease::PooledSpawner(FindTemplate(templates, def.enemyA));
+    waves->EnemyB = WaveZombieRelease::PooledSpawner(FindTemplate(templates, def.enemyB));
+    waves->EnemyC = WaveZombieRelease::PooledSpawner(FindTemplate(templates, def.enemyC));
     waves->maxCountEnemyType = def.poolSize;
     for (size_t w = 0; w < def.waves.size(); ++w) {
         Wave wave;
@@ -243,8 +285,8 @@ void BuildZombieWaves(const LevelZombieWaves& def, const EnemyTemplateMap& templ
     }
 }
 
-void BuildSurvivalWaves(const LevelSurvivalWaves& def, const EnemyTemplateMap& templates, Transform* level,
-                        const SurvivalTexts& texts) {
+WaveManager* BuildSurvivalWaves(const LevelSurvivalWaves& def, const EnemyTemplateMap& templates, Transform* level,
+                                const SurvivalTexts& texts) {
     GameObject* go = GameObject::Create("WaveManager", level);
     auto* manager = go->AddComponent<WaveManager>();
     for (size_t i = 0; i < def.spawners.size(); ++i) {
@@ -271,12 +313,14 @@ void BuildSurvivalWaves(const LevelSurvivalWaves& def, const EnemyTemplateMap& t
     manager->asource = source;
     manager->WarmupUIText1 = texts.first;
     manager->WarmupUIText2 = texts.second;
+    return manager;
 }
 
 // What only the level being played needs: its place (first, so its nav mesh
-// exists before anything on it wakes), its squad and its waves.
-void BuildLevelContent(GameObject* levelGo, GameMode mode, const LevelDefinition& def,
-                       const EnemyTemplateMap& templates, const SurvivalTexts& texts) {
+// exists before anything on it wakes), its squad and its waves. Returns the
+// survival waves, if any.
+WaveManager* BuildLevelContent(GameObject* levelGo, GameMode mode, const LevelDefinition& def,
+                               const EnemyTemplateMap& templates, const SurvivalTexts& texts) {
     BuildLevelWorld(def.world, levelGo->transform());
     for (size_t i = 0; i < def.friends.size(); ++i) {
         const LevelEnemyEntry& entry = def.friends[i];
@@ -289,8 +333,9 @@ void BuildLevelContent(GameObject* levelGo, GameMode mode, const LevelDefinition
         BuildZombieWaves(def.zombieWaves, templates, levelGo->transform());
     }
     if (mode == GameMode::survival && !def.survivalWaves.empty()) {
-        BuildSurvivalWaves(def.survivalWaves, templates, levelGo->transform(), texts);
+        return BuildSurvivalWaves(def.survivalWaves, templates, levelGo->transform(), texts);
     }
+    return nullptr;
 }
 
 void BuildLevel(LevelManager* manager, GameMode mode, int index, bool selected, LevelLibrary& library,
@@ -305,7 +350,7 @@ void BuildLevel(LevelManager* manager, GameMode mode, int index, bool selected, 
         return;
     }
     const LevelDefinition& def = loaded.level;
-    if (selected) BuildLevelContent(levelGo, mode, def, templates, texts);
+    WaveManager* survival = selected ? BuildLevelContent(levelGo, mode, def, templates, texts) : nullptr;
 
     GameObject* start = Point("StartPoint", def.start, levelGo->transform());
     auto* level = levelGo->AddComponent<LevelController>();
@@ -315,6 +360,11 @@ void BuildLevel(LevelManager* manager, GameMode mode, int index, bool selected, 
     for (size_t i = 0; i < def.enemies.size(); ++i) {
         const LevelEnemyEntry& entry = def.enemies[i];
         GameObject* spawn = Point("Spawn" + std::to_string(i), entry.spawn, levelGo->transform());
+        if (survival) {
+            // The fixed enemies come in with the first wave: its countdown is the player's to prepare.
+            spawn->SetActive(false);
+            survival->holdUntilRelease.emplace_back(spawn);
+        }
         const Prefab enemy = PlacedEnemy(FindTemplate(templates, entry.templateName), entry, levelGo->transform());
         level->Enemies.push_back({enemy, spawn->transform()});
     }
@@ -358,20 +408,26 @@ void BuildGameplayScene(LevelLibrary& library, const EnemyTemplateMap& templates
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     AddAdsCall();
+    GameObject::Create("AdMatchPause")->AddComponent<AdMatchPause>();
     auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
     GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     const GameplayPlayer built = BuildGameplayPlayer(BulletCamEnabled());
+    if (built.rig.fps) built.rig.fps->UseMatchRegeneration();
     const Player player{built.rig.player->transform(), built.rig.pivot};
     BuildControls();
 
-    InGameController* hud = BuildHud(game);
+    InGameController* hud = BuildHud(game, static_cast<GameMode>(mode));
     BuildPauseScreen(game);
     EndLabels fail = BuildEndScreen<GameOverController>(game, "GameOverScreen", kGameOverOrder, "MISSION FAILED", false);
     EndLabels won = BuildEndScreen<GameWinController>(game, "GameWinScreen", kGameWinOrder, "MISSION COMPLETE", true);
     hud->RewardGameFailEnd = fail.reward;
     hud->TimerGameFailEnd = fail.time;
+    hud->KillsGameFailEnd = fail.kills;
+    hud->AccuracyGameFailEnd = fail.accuracy;
     hud->RewardGameCompleteEnd = won.reward;
     hud->TimerGameCompleteEnd = won.time;
+    hud->KillsGameCompleteEnd = won.kills;
+    hud->AccuracyGameCompleteEnd = won.accuracy;
     AddLoadingScreen();
     AddGameplaySound();
     SurvivalTexts texts;

@@ -1,11 +1,16 @@
 #include "levels/InGameController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "ads/AdsCall.h"
+#include "core/CountUpText.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "kit/WeaponController.h"
+#include "kit/WeaponInventory.h"
+#include "player/FPSPlayer.h"
 
 namespace fps {
 
@@ -38,6 +43,30 @@ void InGameController::OnDisable() {
     GameController::gameEnded.Unsubscribe(this, &InGameController::endedClicked);
 }
 
+std::string InGameController::FormatAccuracy(int hits, int shots) {
+    const int percent = shots > 0 ? static_cast<int>(std::lround(100.0 * std::min(hits, shots) / shots)) : 0;
+    return std::to_string(percent) + " %";
+}
+
+void InGameController::CountShots() {
+    const FPSPlayer* player = FPSPlayer::instance();
+    if (!player) return;
+    int fired = 0;
+    if (const WeaponInventory* inventory = player->PlayerWeaponsComponent.get()) {
+        for (const Ref<WeaponController>& w : inventory->weapons) {
+            if (w) fired += w->shotsFired;
+        }
+    }
+    if (_counting) {
+        if (fired > _shotsSeen) _shots += fired - _shotsSeen;
+        // A new hit-marker time is a shot that landed (pellets of one shot count once).
+        if (player->hitTime > _hitTimeSeen) ++_hits;
+    }
+    _counting = true;
+    _shotsSeen = fired;
+    _hitTimeSeen = player->hitTime;
+}
+
 void InGameController::Start() {
     _timer = 0;
     _shownSecond = -1;
@@ -48,6 +77,7 @@ void InGameController::Start() {
 }
 
 void InGameController::Update() {
+    if (!_ended) CountShots();
     if (GameController::gameStatus() != GameStatus::INGAME) return;
     _timer += Time::deltaTime();
     const int second = static_cast<int>(std::floor(_timer));
@@ -62,6 +92,7 @@ void InGameController::DisplayEnemiesCount() {
 }
 
 void InGameController::CheckEnemies() {
+    ++_kills;
     CurrentEnemies -= 1;
     DisplayEnemiesCount();
     if (CurrentEnemies != 0) return;
@@ -81,12 +112,23 @@ void InGameController::startedClicked() {
 }
 
 void InGameController::endedClicked() {
+    if (!_ended) CountShots();  // the shot of the last frame
+    _ended = true;
     const std::string reward = std::to_string(_totalReward);
-    SetText(RewardGameCompleteEnd, reward);
-    SetText(RewardGameFailEnd, reward);
+    for (const Ref<Text>* label : {&RewardGameCompleteEnd, &RewardGameFailEnd}) {
+        SetText(*label, reward);
+        CountUpText* count = *label ? (*label)->GetComponent<CountUpText>() : nullptr;
+        if (count) count->CountTo(_totalReward);
+    }
     const std::string clock = Read(TimerText);
     SetText(TimerGameCompleteEnd, clock);
     SetText(TimerGameFailEnd, clock);
+    const std::string kills = std::to_string(_kills);
+    SetText(KillsGameCompleteEnd, kills);
+    SetText(KillsGameFailEnd, kills);
+    const std::string accuracy = FormatAccuracy(_hits, _shots);
+    SetText(AccuracyGameCompleteEnd, accuracy);
+    SetText(AccuracyGameFailEnd, accuracy);
 }
 
 }  // namespace fps

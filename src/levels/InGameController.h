@@ -2,9 +2,12 @@
 /// The in-match HUD: the clock (runs only while the status is INGAME), the
 /// current and total enemy counts, the win decision when the last counted
 /// enemy dies (the win screen 3 s later, 100 coins per enemy paid at once),
-/// and the reward and time labels of both end screens, filled when the match
-/// ends. Every enemy death counts, wave enemies included: in a level whose
-/// fixed list was empty the count goes below zero and no win is declared here.
+/// and the labels of both end screens, filled when the match ends: the kills
+/// (counted deaths), the accuracy (the player's gun shots that landed a hit,
+/// a whole percentage), the match time and the coins, counted up from 0 on a
+/// label that carries a CountUpText. Every enemy death counts, wave enemies
+/// included: in a level whose fixed list was empty the count goes below zero
+/// and no win is declared here.
 ///
 /// The scene provides every label; an absent one is skipped.
 
@@ -33,6 +36,10 @@ public:
     Ref<Text> RewardGameCompleteEnd;
     Ref<Text> TimerGameFailEnd;
     Ref<Text> TimerGameCompleteEnd;
+    Ref<Text> KillsGameFailEnd;
+    Ref<Text> KillsGameCompleteEnd;
+    Ref<Text> AccuracyGameFailEnd;
+    Ref<Text> AccuracyGameCompleteEnd;
     /// The start-up overlay, shown until play begins.
     Ref<GameObject> GameStartScreen;
 
@@ -45,6 +52,13 @@ public:
     float timer() const { return _timer; }
     /// Coins this match paid (0 until the level is won).
     int totalReward() const { return _totalReward; }
+    /// Counted enemy deaths of this match.
+    int kills() const { return _kills; }
+    /// The player's gun shots, and those of them that landed a hit, until the match ended.
+    int shots() const { return _shots; }
+    int hits() const { return _hits; }
+    /// "64 %": hits of shots, rounded; "0 %" without a shot.
+    static std::string FormatAccuracy(int hits, int shots);
 
     /// Writes both counts as plain decimal integers.
     void DisplayEnemiesCount();
@@ -71,8 +85,17 @@ protected:
     void Update() override;
 
 private:
+    void CountShots();
     float _timer = 0;
     int _totalReward = 0;
+    int _kills = 0;
+    int _shots = 0;
+    int _hits = 0;
+    // What CountShots saw last frame: the guns' shot totals and the hit time.
+    int _shotsSeen = 0;
+    float _hitTimeSeen = 0;
+    bool _counting = false;
+    bool _ended = false;
     // The label only changes with the whole second, so it is rewritten then
     // (no allocation on the other frames).
     int _shownSecond = -1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GameController.h"
 #include "kit/NpcPlayer.h"
 #include "kit/NpcSpawner.h"
 #include "platform/audio/AudioSource.h"
@@ -44,6 +45,8 @@ void WaveManager::Start() {
 
 void WaveManager::Update() {
     if (!warming_) return;
+    const GameStatus status = GameController::gameStatus();
+    if (status == GameStatus::STARTING || status == GameStatus::PAUSED) return;
     countDown -= Time::deltaTime();
     ShowCountdown();
 }
@@ -69,6 +72,8 @@ void WaveManager::OnSpawnedNpcRemoved(NpcSpawner& spawner) {
 }
 
 Routine WaveManager::StartWave() {
+    const int warmup = ++warmup_;
+    fxPlayed = false;  // a warm-up cut short left it set
     NpcsToSpawn = 0;
     killedNpcs = 0;
     countDown = warmupTime;
@@ -123,6 +128,7 @@ Routine WaveManager::StartWave() {
     ShowCountdown();
 
     while (true) {
+        if (warmup != warmup_) co_return;  // a newer wave took over
         warmupTextPos1 = warmupTextPos1Orig;
         warmupTextPos2 = warmupTextPos2Orig;
         for (Text* t : {WarmupUIText1.get(), WarmupUIText2.get()}) {
@@ -138,6 +144,12 @@ Routine WaveManager::StartWave() {
             fxPlayed = true;
             fxPlayed2 = false;
             if (asource) asource->PlayOneShot(waveStartFx, 1.0f);
+            if (!released_) {
+                released_ = true;
+                for (const Ref<GameObject>& go : holdUntilRelease) {
+                    if (go) go->SetActive(true);
+                }
+            }
         }
         if (countDown <= -kTextHold) {
             warming_ = false;
@@ -150,7 +162,9 @@ Routine WaveManager::StartWave() {
 }
 
 Routine WaveManager::FadeWarmupText() {
+    const int warmup = warmup_;
     while (true) {
+        if (warmup != warmup_) co_return;  // the next warm-up shows the texts again
         const float dt = Time::deltaTime();
         tempColor.a -= dt;
         tempColor2.a -= dt;

@@ -10,6 +10,13 @@
 /// The end of every wave (not the first configuration) plays the end sound
 /// and one second of the player's slow motion.
 ///
+/// One warm-up at a time: a wave started while the last one's warm-up or
+/// fade still runs (a wave cleared within seconds) ends them. The countdown
+/// stands still while the match is starting or paused, so the first one
+/// begins with play. The level's fixed enemies can be held back
+/// (holdUntilRelease, kept inactive) until the first wave is released: the
+/// first countdown is a countdown, not a fight.
+///
 /// Without waveStartFx the spawners are never released. Every wave entry
 /// must hold at least one element per spawner in each of its four arrays; a
 /// spawner without one is left alone (and logged).
@@ -71,6 +78,8 @@ public:
     Ref<Text> WarmupUIText2;
     Vector2 warmupTextPos1Orig, warmupTextPos2Orig;
     Vector2 warmupTextPos1, warmupTextPos2;
+    /// Kept inactive until the first release, then activated (the level's fixed enemies).
+    std::vector<Ref<GameObject>> holdUntilRelease;
 
     /// What the warm-up texts say: "{wave}" stands for the wave number and
     /// "{seconds}" for the whole seconds left; releaseText replaces the
@@ -107,6 +116,9 @@ private:
     bool warming_ = false;
     int shownWave_ = -1;
     int shownSecond_ = -1000000;
+    /// Counts the warm-ups started; an older warm-up or fade sees it moved on and ends.
+    int warmup_ = 0;
+    bool released_ = false;
 };
 
 }  // namespace fps

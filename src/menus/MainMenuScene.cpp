@@ -1,6 +1,8 @@
 #include "menus/MainMenuScene.h"
 
+#include "ads/AdsCall.h"
 #include "ads/AdsCallObject.h"
+#include "ads/RewardedBtnClicked.h"
 #include "audio/ButtonSound.h"
 #include "audio/GameAudio.h"
 #include "core/ApplicationController.h"
@@ -590,20 +592,40 @@ Canvas* BuildShopPanel(MainMenuController* main, const MainMenuSceneOptions& opt
     shop->maxGold4Ad = options.maxGoldAd[3];
     MakeTitle(p.body, "SHOP");
 
-    // Three packs and a good part of the fourth show on the reference screen,
-    // so the list reads as one to scroll; wider phones show all four.
+    // The free coins first, then the packs: three cards and a good part of
+    // the fourth show on the reference screen, so the list reads as one to
+    // scroll; wider phones show more.
     const float width = 320, height = 280, gap = 24;
     RectTransform* content = nullptr;
     Scrollbar* bar = nullptr;
-    MakeHorizontalScroll(p.body, "PackScroll", 64, 300, 4 * (width + gap) + gap, content, bar);
+    MakeHorizontalScroll(p.body, "PackScroll", 64, 300, 5 * (width + gap) + gap, content, bar);
     shop->_Shopslider = bar;
+
+    // Every watched video pays the free coins at once.
+    {
+        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {gap, 0}, {width, height}};
+        UIImage* face = MakeImage(content, "FreeCoins", place, art::kCard);
+        face->gameObject()->AddComponent<Button>();
+        face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+        face->gameObject()->AddComponent<RewardedBtnClicked>()->Triggers = RewardTriggers::FreeCash;
+        MakeImage(face, "CoinIcon", At({0.5f, 1}, {0, -20}, {72, 72}), Color::white, art::Coin())->raycastTarget =
+            false;
+        MakeText(face, "Amount", At({0.5f, 1}, {0, -100}, {290, 52}), "+" + std::to_string(AdsCall::kFreeCashCoins),
+                 44, TextAnchor::MiddleCenter, art::kGold, true);
+        MakeText(face, "Coins", At({0.5f, 1}, {0, -150}, {290, 30}), "FREE COINS", 20, TextAnchor::MiddleCenter,
+                 art::kMuted, true)
+            ->outline = false;
+        MakeText(face, "Hint", At({0.5f, 0}, {0, 30}, {290, 40}), "WATCH A VIDEO", 24, TextAnchor::MiddleCenter,
+                 Color::white, true);
+    }
 
     Ref<Text> ShopController::*labels[4] = {&ShopController::Gold1Ad, &ShopController::Gold2Ad,
                                             &ShopController::Gold3Ad, &ShopController::Gold4Ad};
     void (ShopController::*buys[4])() = {&ShopController::BuyCash1, &ShopController::BuyCash2,
                                          &ShopController::BuyCash3, &ShopController::BuyCash4};
     for (int k = 0; k < 4; ++k) {
-        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {gap + static_cast<float>(k) * (width + gap), 0}, {width, height}};
+        const float x = gap + static_cast<float>(k + 1) * (width + gap);  // after the free coins
+        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, height}};
         UIImage* face = MakeImage(content, "Pack" + std::to_string(k + 1), place, art::kCard);
         auto* button = face->gameObject()->AddComponent<Button>();
         face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);

@@ -1,5 +1,6 @@
 #include "player/FPSPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/GameplaySoundController.h"
@@ -272,6 +273,13 @@ void FPSPlayer::ApplyDamageEmerald(const std::vector<std::any>& DamageArray) {
         if (const bool* m = std::any_cast<bool>(&DamageArray[2])) melee = *m;
     }
     ApplyDamage(damage, attacker, melee);
+}
+
+void FPSPlayer::UseMatchRegeneration() {
+    regenerateHealth = true;
+    healthRegenDelay = kMatchRegenDelay;
+    healthRegenRate = kMatchRegenRate;
+    maxRegenHealth = kMatchRegenCap;
 }
 
 void FPSPlayer::HealPlayer(float healAmt) {
@@ -627,7 +635,8 @@ void FPSPlayer::Update() {
     }
     // 3. Regeneration.
     if (regenerateHealth && hitPoints < maxRegenHealth && now > timeLastDamaged_ + healthRegenDelay) {
-        HealPlayer(healthRegenRate * Time::deltaTime());
+        // The last step stops on the cap rather than a little past it.
+        HealPlayer(std::min(healthRegenRate * Time::deltaTime(), maxRegenHealth - hitPoints));
     }
     // 4. The current weapon.
     WeaponController* weapon = PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeapon() : nullptr;

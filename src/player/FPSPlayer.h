@@ -11,7 +11,9 @@
 /// t = damage / (painScreenKickAmt x 10) clamped to 0.15 (0.025 for a
 /// blocked hit), and at below 1 hit point sends "Die": the death camera, and
 /// the game-over screen 2 s later. Regeneration refills towards maxRegenHealth
-/// 7 s after the last hit.
+/// 7 s after the last hit; it is off unless switched on. In a match it is on
+/// (UseMatchRegeneration): 5 s after the last hit the player regains 20 hit
+/// points a second, up to 150 of the 200, so a hard fight leaves its mark.
 ///
 /// Every frame (Update), in order: the bullet-time switch and the time-scale
 /// ease (3 per scaled second towards bulletTimeSpeed or 1, an enter and an
@@ -96,6 +98,10 @@ public:
     float healthRegenDelay = 7.0f;
     /// Hit points per second.
     float healthRegenRate = 25.0f;
+    /// The match's regeneration (see the class comment).
+    static constexpr float kMatchRegenDelay = 5.0f;
+    static constexpr float kMatchRegenRate = 20.0f;
+    static constexpr float kMatchRegenCap = 150.0f;
     /// Scale of the camera kick (a divisor).
     float painScreenKickAmt = 0.016f;
     AudioClip painLittle, painBig, reloadingVoiceOver, catchBreath, die, jumpfx;
@@ -164,6 +170,8 @@ public:
     /// (damage as float, attacker transform, melee flag) packed in std::any.
     void ApplyDamageEmerald(const std::vector<std::any>& DamageArray);
     void HealPlayer(float healAmt) override;
+    /// Regeneration on, with the match's delay, rate and cap.
+    void UseMatchRegeneration();
     /// Signed angle in degrees between the player's flat forward and the
     /// reverse of `incomingDir` (its y ignored), in [-180, 180].
     static float GetHitAngle(const Transform* player, Vector3 incomingDir);

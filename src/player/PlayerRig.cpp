@@ -33,6 +33,7 @@
 #include "platform/ui/UI.h"
 #include "player/FPSPlayer.h"
 #include "player/FPSPlayerSa.h"
+#include "player/HealthHud.h"
 #include "player/NpcPlayerLink.h"
 #include "player/PlayerKitHooks.h"
 #include "player/TpsBodyTag.h"
@@ -144,11 +145,20 @@ std::map<std::string, std::shared_ptr<BulletProperties>> BulletsFor(const Player
 
 void BuildHud(PlayerRig& rig, FPSPlayer* fps, Transform* pivot) {
     Canvas* canvas = MakeScreenCanvas("PlayerHUD", 1, true);
+    // First, so it lies under the rest of the HUD.
+    UIImage* vignette = MakePanel(canvas, "LowHealthVignette", {}, Color(1, 1, 1, 0), true);
+    vignette->texture = HealthHud::VignetteTexture();
+    vignette->raycastTarget = false;
     Slider* health = MakeSlider(canvas, "HealthBar", {{0, 1}, {0, 1}, {16, -16}, {260, 28}}, 0, 200);
     health->interactable = false;
     // A gauge, not a control: no knob.
     if (health->handleRect) health->handleRect->gameObject()->SetActive(false);
     fps->HealthSlider = health;
+    auto* healthHud = canvas->gameObject()->AddComponent<HealthHud>();
+    healthHud->player = fps;
+    healthHud->vignette = vignette;
+    healthHud->label = MakeLabel(canvas, "HealthText", {{0, 1}, {0, 1}, {286, -12}, {220, 36}}, "HEALTH 200", 24,
+                                 TextAnchor::MiddleLeft);
     UIImage* indicator = MakePanel(canvas, "DamageIndicator", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {220, 220}}, Color::white);
     indicator->texture = IndicatorTexture();
     indicator->raycastTarget = false;

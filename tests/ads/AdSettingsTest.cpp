@@ -46,6 +46,9 @@ const std::vector<OptionCase>& OptionCases() {
          [](const AdSimSettings& s) {
              return s.rewardAmount == 2.5 && s.rewardType == "gems" && s.videoSeconds == 3 && s.autoCloseSeconds == 1;
          }},
+        {"AutoCloseOnlyByTheButton", {"--ads-auto-close", "2", "--ads-auto-close", "-1"}, {}, "",
+         [](const AdSimSettings& s) { return s.autoCloseSeconds == -1; }},
+        {"AutoCloseBelowMinusOne", {"--ads-auto-close=-2"}, {}, "--ads-auto-close: -2 is outside -1..600", nullptr},
         {"SeedAndThreads", {"--ads-seed", "99", "--ads-threads", "4"}, {}, "",
          [](const AdSimSettings& s) { return s.seed == 99 && s.callbackThreads == 4; }},
         {"FillOutOfRange", {"--ads-fill", "2"}, {}, "--ads-fill: 2 is outside 0..1", nullptr},

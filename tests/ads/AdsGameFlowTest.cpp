@@ -20,6 +20,8 @@
 #include "levels/GameScenes.h"
 #include "levels/GameplayScene.h"
 #include "levels/InGameController.h"
+#include "platform/ui/GUI.h"
+#include "player/FPSPlayer.h"
 
 namespace fps::test {
 namespace {
@@ -196,6 +198,51 @@ TEST_F(AdsGameFlow, EachMomentOfTheGameMakesItsRequestsInOrder) {
     Step();
     EXPECT_EQ(Take(), (Requests{"ShowSmallBanner", "HideLargeBanner"})) << "the menu again";
     EXPECT_EQ(lostRewards, 0);
+}
+
+// An interstitial over a campaign match in play: while it covers the screen
+// the match stands still (the clock, the world, the player) and nothing hurts
+// the player; the crosshair, drawn last of the HUD, is not painted over the
+// ad. Closing the ad gives the match back as it was.
+TEST_F(AdsGameFlow, AFullScreenAdOverAMatchHoldsItUntilItCloses) {
+    Register();
+    std::vector<Requests> menu;
+    PlayIntoACampaignMatch(menu);
+    if (HasFatalFailure()) return;
+    StepFor(1.0);  // play, and the next interstitial loads
+    InGameController* hud = InGameController::instance();
+    FPSPlayer* player = FPSPlayer::instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_FALSE(GUI::drawList().empty()) << "the crosshair is drawn in play";
+
+    ASSERT_NE(AdsCall::Instance(), nullptr);
+    AdsCall::Instance()->ShowShuffleVantor_AdmobInterstitial();
+    Step();
+    ASSERT_EQ(OnScreen(), "Interstitial");
+    const float clock = hud->timer();
+    const std::string clockText = hud->TimerText->text;
+    const Vector3 at = player->transform()->position();
+    const float health = player->hitPoints;
+    player->ApplyDamage(50, nullptr, false);
+    StepFor(3.0);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the world stands still";
+    EXPECT_EQ(hud->timer(), clock) << "the match clock is frozen";
+    EXPECT_EQ(hud->TimerText->text, clockText);
+    EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+    EXPECT_EQ(player->hitPoints, health) << "no damage under the ad";
+    EXPECT_EQ(player->transform()->position(), at);
+    EXPECT_TRUE(GUI::drawList().empty()) << "nothing of the HUD is drawn over the ad";
+
+    ASSERT_TRUE(CloseOnScreenAd());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    StepFor(1.0);
+    EXPECT_GT(hud->timer(), clock + 0.5f) << "the clock runs again";
+    EXPECT_FALSE(GUI::drawList().empty()) << "the crosshair is back";
+    EXPECT_FALSE(player->invulnerable);
+    const float before = player->hitPoints;
+    player->ApplyDamage(50, nullptr, false);
+    EXPECT_EQ(player->hitPoints, before - 50) << "and the player can be hurt again";
 }
 
 enum class Ending { Lost, Won };
@@ -411,21 +458,35 @@ TEST_F(AdsGameFlow, AShopPackIsEarnedThroughRewardedVideosInTheMenu) {
     EXPECT_EQ(Take(), (Requests{"ShowSmallBanner", "HideLargeBanner"}));
     EXPECT_EQ(OnScreen(), "");
 
-    // Pack 1 pays 550 coins every second video.
-    for (int video = 1; video <= 2; ++video) {
-        ASSERT_TRUE(Press("ShopPanel", "Pack1"));
-        EXPECT_EQ(ApplicationController::_RewardTriggerValue, static_cast<int>(RewardTriggers::Gold1));
+    // One video asked for from the shop's `button`, watched to its end; then
+    // the header reads `coins` (the next video loads meanwhile).
+    struct Video {
+        const char* button;
+        RewardTriggers trigger;
+        const char* coins;
+    };
+    // Pack 1 pays 550 coins every second video; the free coins, first in
+    // the shop, pay 250 on every one.
+    const Video videos[] = {{"Pack1", RewardTriggers::Gold1, "0"},
+                            {"Pack1", RewardTriggers::Gold1, "550"},
+                            {"FreeCoins", RewardTriggers::FreeCash, "800"},
+                            {"FreeCoins", RewardTriggers::FreeCash, "1050"}};
+    for (const Video& v : videos) {
+        ASSERT_TRUE(Press("ShopPanel", v.button));
+        EXPECT_EQ(ApplicationController::_RewardTriggerValue, static_cast<int>(v.trigger));
         EXPECT_EQ(Take(), Requests{"ShowAdmob_VantorRewarded"});
-        ASSERT_NE(OnScreen(), "") << "video " << video;
+        ASSERT_NE(OnScreen(), "") << v.button << " for " << v.coins;
         ASSERT_TRUE(StepUntil([&] { return Overlay() == nullptr || Overlay()->state() == AdOverlay::State::Ended; },
                               100));
         ASSERT_TRUE(CloseOnScreenAd());
         Step();
-        EXPECT_EQ(coinText(), video == 1 ? "0" : "550") << "video " << video;
-        StepFor(1.0);  // the next rewarded video loads
+        EXPECT_EQ(coinText(), v.coins) << v.button;
+        StepFor(1.0);
+        if (std::string(v.coins) == "550") {
+            EXPECT_EQ(PlayerPrefs::GetInt("Gold1"), 0) << "the pack starts counting again";
+        }
     }
-    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 550);
-    EXPECT_EQ(PlayerPrefs::GetInt("Gold1"), 0) << "the pack starts counting again";
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1050);
 }
 
 }  // namespace

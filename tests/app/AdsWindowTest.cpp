@@ -47,21 +47,6 @@ AdOverlay* OnScreen() {
     return c && c->networks().simulation ? c->networks().simulation->overlay() : nullptr;
 }
 
-// The shipped identifiers with quick, always-filling simulated networks and
-// no app-open ad, so the only full-screen ad is the one the test asks for.
-std::shared_ptr<const AdsSetup> QuickAds() {
-    auto setup = std::make_shared<AdsSetup>(LoadAdsSetup().setup);
-    setup->ids.AdmobOpenAppAD = false;
-    AdSimSettings& s = setup->simulation;
-    s.admob.fillRate = s.vantor.fillRate = 1;
-    s.admob.loadLatency = s.vantor.loadLatency = 0.2;
-    s.admob.initLatency = s.vantor.initLatency = 0.1;
-    s.videoSeconds = 1.5f;
-    s.autoCloseSeconds = -1;
-    s.skipRewarded = false;
-    return setup;
-}
-
 TEST(AdsWindow, WindowRewardedVideoFromTheShopPaysThePackIntoTheCoinHeader) {
     if (!HasDisplay()) GTEST_SKIP() << "DISPLAY is not set: window tests run under xvfb-run (./test)";
     PlayerPrefs::Install(nullptr);

@@ -125,13 +125,9 @@ TEST(GameWindow, WindowPlaysFromTheMenuIntoAMatchAndPauses) {
     ASSERT_NE(rc, kExitNoWindow) << why;
     ASSERT_EQ(step, Step::Done) << failure;
 
-    for (auto [image, name] : {std::pair{&menu, "game_menu.png"}, std::pair{&match, "game_match.png"},
-                               std::pair{&paused, "game_paused.png"}}) {
-        ASSERT_FALSE(image->empty()) << name;
-        std::string error;
-        EXPECT_TRUE(WritePng(*image, Output(name), &error)) << error;
-        EXPECT_TRUE(IsNotBlank(*image, 32)) << name << ": " << CountDistinctColors(*image) << " colours";
-    }
+    KeepPicture(menu, "game_menu.png", 32);
+    KeepPicture(match, "game_match.png", 32);
+    KeepPicture(paused, "game_paused.png", 32);
     EXPECT_GT(CountTextLikePixels(menu, menuPlay), 40) << "the PLAY card has its caption";
     ASSERT_GT(clock.width, 0) << "the HUD clock was found";
     EXPECT_GT(CountTextLikePixels(match, clock), 40) << "the HUD clock shows text";

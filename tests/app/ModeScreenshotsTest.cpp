@@ -1,5 +1,6 @@
 // Level 0 of every mode in the real window (Mesa's GLES under Xvfb): the
-// match starts straight after the splash, plays a second, and a screenshot
+// match starts straight after the splash, plays a second (survival: a second
+// after its first wave is released), and a screenshot
 // is kept beside the test program ("mode_<name>.png"). The picture must be a
 // place: many draws (the level's pieces, the enemies, the player's weapon)
 // and no blank screen. Skipped without a display.
@@ -14,6 +15,7 @@
 #include "WindowTestSupport.h"
 #include "core/GameController.h"
 #include "core/GameTypes.h"
+#include "levels/WaveManager.h"
 #include "platform/device/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Image.h"
@@ -41,6 +43,11 @@ TEST_P(ModeScreenshots, WindowShowsLevelZeroAsAPlace) {
         if (++frames > 3000) return false;
         if (SceneManager::activeSceneIndex() != static_cast<int>(Scenes::Gameplay)) return true;
         if (GameController::gameStatus() != GameStatus::INGAME) return true;
+        // Survival's enemies come with its first wave, at the end of the first countdown.
+        if (mode == GameMode::survival) {
+            const WaveManager* waves = FindObjectOfType<WaveManager>();
+            if (waves && waves->warmingUp() && waves->countDown > 0) return true;
+        }
         if (++playFrames < 60) return true;
         f.capture(shot);
         drawCalls = f.render.drawCalls;

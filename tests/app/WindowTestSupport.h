@@ -3,11 +3,15 @@
 // pictures go, a hidden fast window that plays on a data folder of its own,
 // and finding UI elements in the picture.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "GameOptions.h"
+#include "ads/AdsSetup.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Image.h"
 #include "platform/ui/UI.h"
@@ -38,6 +42,21 @@ inline GameOptions HiddenWindow(const std::filesystem::path& data, int width = 1
     return opt;
 }
 
+/// The shipped identifiers with quick, always-filling simulated networks and
+/// no app-open ad, so the only full-screen ads are the ones the game asks for.
+inline std::shared_ptr<const AdsSetup> QuickAds() {
+    auto setup = std::make_shared<AdsSetup>(LoadAdsSetup().setup);
+    setup->ids.AdmobOpenAppAD = false;
+    AdSimSettings& s = setup->simulation;
+    s.admob.fillRate = s.vantor.fillRate = 1;
+    s.admob.loadLatency = s.vantor.loadLatency = 0.2;
+    s.admob.initLatency = s.vantor.initLatency = 0.1;
+    s.videoSeconds = 1.5f;
+    s.autoCloseSeconds = -1;
+    s.skipRewarded = false;
+    return setup;
+}
+
 /// An active, interactable button by name anywhere under the object `root`, else nullptr.
 inline GameObject* FindActiveButton(const char* root, const char* name) {
     GameObject* r = GameObject::Find(root);
@@ -46,6 +65,15 @@ inline GameObject* FindActiveButton(const char* root, const char* name) {
         if (b->gameObject()->name() == name && b->isActiveAndEnabled() && b->IsInteractable()) return b->gameObject();
     }
     return nullptr;
+}
+
+/// Keeps `image` beside the test program as `name` and checks that it is a
+/// picture (at least `colours` distinct colours).
+inline void KeepPicture(const Image& image, const std::string& name, int colours) {
+    ASSERT_FALSE(image.empty()) << name;
+    std::string error;
+    EXPECT_TRUE(WritePng(image, Output(name), &error)) << error;
+    EXPECT_TRUE(IsNotBlank(image, colours)) << name << ": " << CountDistinctColors(image) << " colours";
 }
 
 /// An element's screen rectangle in the picture's pixels (rows from the top).

@@ -94,17 +94,38 @@ TEST_F(MatchState, WinningUnlocksTheNextLevelOfTheModeOnly) {
     EXPECT_FALSE(PlayerPrefs::HasKey("M0levelUnlocked5"));
 }
 
-TEST_F(MatchState, PauseDuringStartUpIsOverriddenWhenPlayBegins) {
+// A pause during the 2.3 s start-up holds it: play begins on RESUME, never
+// behind the pause screen; a resume before the start-up ended goes back to it.
+struct StartUpPauseCase {
+    const char* name;
+    double resumeAt;  // seconds after the match opened (paused at 1.0)
+    GameStatus afterResume;
+    std::vector<std::string> events;  // by 3.0 s
+};
+
+class StartUpPause : public MatchState, public ::testing::WithParamInterface<StartUpPauseCase> {};
+
+TEST_P(StartUpPause, PlayBeginsOnlyOnceThePauseIsOver) {
+    const StartUpPauseCase& c = GetParam();
     StartMatch();
     StepFor(1.0);
     game()->GamePaused();
-    EXPECT_EQ(GameController::gameStatus(), GameStatus::PAUSED);
-    StepFor(1.3);
-    EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME) << "InGame does not look at the pause";
-    EXPECT_EQ(events.order, (std::vector<std::string>{"paused", "started"}));
+    StepFor(c.resumeAt - 1.0);
+    EXPECT_EQ(GameController::gameStatus(), GameStatus::PAUSED) << "nothing starts play behind the pause screen";
     game()->GameResumed();
-    EXPECT_EQ(events.Count("resumed"), 0) << "the status is no longer PAUSED";
+    EXPECT_EQ(GameController::gameStatus(), c.afterResume);
+    StepFor(3.0 - c.resumeAt);
+    EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+    EXPECT_EQ(events.order, c.events);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MatchState, StartUpPause,
+    ::testing::Values(StartUpPauseCase{"ResumedAfterTheStartUp", 2.6, GameStatus::INGAME,
+                                       {"paused", "started", "resumed"}},
+                      StartUpPauseCase{"ResumedDuringTheStartUp", 1.5, GameStatus::STARTING,
+                                       {"paused", "resumed", "started"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchState, BothEndingsInOneMatchOpenBothScreensAndEndTwice) {
     ApplicationController::SelectedLevel = 2;

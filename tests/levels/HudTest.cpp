@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelsFixture.h"
+#include "audio/GameplaySoundController.h"
+#include "core/CountUpText.h"
 
 namespace fps::test {
 namespace {
@@ -86,8 +88,16 @@ TEST_F(Hud, TheTenthDeathPaysAThousandCoinsAtOnceAndOpensTheWinScreenThreeSecond
     EXPECT_TRUE(Shown("GameWinScreen"));
     EXPECT_FALSE(Shown("GameOverScreen"));
     EXPECT_EQ(GameController::gameStatus(), GameStatus::GAMEOVER);
+    EXPECT_EQ(hud()->RewardGameCompleteEnd->text, "0") << "the coins count up from 0";
+    StepFor(CountUpText::kDuration / 2);
+    const int halfway = std::stoi(hud()->RewardGameCompleteEnd->text);
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1000);
+    StepFor(CountUpText::kDuration / 2 + 0.05);
     EXPECT_EQ(hud()->RewardGameCompleteEnd->text, "1000");
     EXPECT_EQ(hud()->RewardGameFailEnd->text, "1000") << "both screens carry the same numbers";
+    EXPECT_EQ(hud()->KillsGameCompleteEnd->text, "10");
+    EXPECT_EQ(hud()->AccuracyGameCompleteEnd->text, "0 %") << "no shot was fired";
     EXPECT_EQ(hud()->TimerGameCompleteEnd->text, hud()->TimerText->text);
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1050) << "paid once";
     EXPECT_TRUE(PlayerPrefs::HasKey("M0levelUnlocked3"));
@@ -130,16 +140,57 @@ TEST_F(Hud, PauseButtonOpensThePauseScreenWithTheSavedSettingsAndResumeClosesIt)
     EXPECT_FALSE(Shown("PauseScreen"));
 }
 
-TEST_F(Hud, PausingDuringStartUpLeavesThePauseScreenOpenWhenPlayBegins) {
+TEST_F(Hud, PausingDuringStartUpHoldsPlayUntilResumeClosesThePauseScreen) {
     WriteLevel(GameMode::compaign, 2, LevelJson(1));
     OpenGameplay(GameMode::compaign, 2);
     ASSERT_TRUE(Press("HUD", "PauseButton"));
-    StepFor(2.3);
-    EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+    StepFor(2.5);
+    EXPECT_EQ(GameController::gameStatus(), GameStatus::PAUSED);
     EXPECT_TRUE(Shown("PauseScreen"));
+    EXPECT_EQ(hud()->timer(), 0) << "the clock waits for the resume";
     ASSERT_TRUE(Press("PauseScreen", "ResumeButton"));
-    EXPECT_TRUE(Shown("PauseScreen")) << "resume does nothing outside PAUSED";
+    EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+    EXPECT_FALSE(Shown("PauseScreen"));
+    EXPECT_FALSE(hud()->GameStartScreen->activeSelf()) << "play began";
+    StepFor(1.0);
+    EXPECT_GT(hud()->timer(), 0.9f);
 }
+
+// Every button of the match's screens clicks like the menus' buttons.
+struct ButtonClickCase {
+    const char* screen;
+    const char* button;
+};
+
+class MatchButtonClicks : public Hud, public ::testing::WithParamInterface<ButtonClickCase> {};
+
+TEST_P(MatchButtonClicks, PlayTheClickSound) {
+    Play(1);
+    GameplaySoundController* sound = GameplaySoundController::instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->audioList.count(AudioLibrary::ButtonClick), 1u);
+    const AudioPool& clicks = *sound->audioList.at(AudioLibrary::ButtonClick);
+    ASSERT_GT(clicks.length, 0);
+    GameObject* screen = GameObject::Find(GetParam().screen);
+    ASSERT_NE(screen, nullptr);
+    screen->GetComponent<Canvas>()->setEnabled(true);
+    const float before = clicks.lastPlay;
+    ASSERT_TRUE(Press(GetParam().screen, GetParam().button));
+    EXPECT_EQ(clicks.lastPlay, Time::time()) << "the click played now";
+    EXPECT_NE(clicks.lastPlay, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, MatchButtonClicks,
+                         ::testing::Values(ButtonClickCase{"HUD", "PauseButton"},
+                                           ButtonClickCase{"PauseScreen", "ResumeButton"},
+                                           ButtonClickCase{"PauseScreen", "RestartButton"},
+                                           ButtonClickCase{"PauseScreen", "HomeButton"},
+                                           ButtonClickCase{"GameOverScreen", "RestartButton"},
+                                           ButtonClickCase{"GameWinScreen", "HomeButton"},
+                                           ButtonClickCase{"GameWinScreen", "NextButton"}),
+                         [](const auto& info) {
+                             return std::string(info.param.screen) + "_" + info.param.button;
+                         });
 
 struct SliderCase {
     const char* name;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "LevelsFixture.h"
+#include "core/CountUpText.h"
 #include "levels/ScriptedMatch.h"
 
 namespace fps::test {
@@ -120,6 +121,7 @@ TEST_F(MatchFlow, FromSplashThroughAWonSniperMatchToTheNextLevel) {
     EXPECT_EQ(GameController::gameStatus(), GameStatus::GAMEOVER);
     EXPECT_TRUE(GameWinController::instance()->containerGO->enabled());
     EXPECT_FALSE(GameOverController::instance()->containerGO->enabled());
+    StepFor(CountUpText::kDuration + 0.05);  // the coins count up
     EXPECT_EQ(hud->RewardGameCompleteEnd->text, "300");
     EXPECT_TRUE(PlayerPrefs::HasKey("M1levelUnlocked4"));
 

@@ -2,6 +2,7 @@
 // and its texts, the release with the start sound, the end effects, and
 // cycling back to wave 1 after the last.
 
+#include "core/GameController.h"
 #include "kit/NpcHealth.h"
 #include "kit/NpcSpawner.h"
 #include "kit/NpcTestAgent.h"
@@ -21,6 +22,7 @@ protected:
 
     WaveManagerTest() {
         Debug::SetEcho(false);
+        GameController::setGameStatus(GameStatus::INGAME);
         player = NpcTestPlayer::Create({0, 1, 0});
         for (int i = 0; i < 2; ++i) {
             GameObject* go = GameObject::Create("Spawner" + std::to_string(i));
@@ -176,6 +178,51 @@ TEST_F(WaveManagerTest, TheLastKillOfAWaveStartsTheNextOnTheSpawnersObject) {
     EXPECT_EQ(manager->killedNpcs, 0);
     EXPECT_EQ(spawners[1]->RunningRoutineCount(), before + 1) << "the next wave runs on the reporting spawner";
     EXPECT_EQ(spawners[0]->RunningRoutineCount(), 0);
+}
+
+// Wave 1 cleared half a second after its release, while its texts still
+// show: its warm-up ends there, and wave 2's countdown alone runs and
+// releases the spawners when it reaches 0.
+TEST_F(WaveManagerTest, AWaveClearedQuicklyLeavesOneWarmUpThatReleasesOnTime) {
+    Start();
+    StepFor(1.1, kFrame);
+    ASSERT_FALSE(spawners[0]->pauseSpawning);
+    StepFor(0.3, kFrame);
+    ASSERT_EQ(KillAll(), 2);
+    ASSERT_EQ(manager->waveNumber, 2);
+    StepFor(0.2, kFrame);
+    EXPECT_EQ(manager->RunningRoutineCount(), 0) << "wave 1's warm-up ended";
+    EXPECT_TRUE(spawners[0]->pauseSpawning) << "wave 2 counts down";
+    StepFor(manager->warmupTime - 0.2 + 2 * kFrame, kFrame);
+    EXPECT_FALSE(spawners[0]->pauseSpawning) << "released when its countdown ran out";
+    EXPECT_EQ(manager->RunningRoutineCount() + spawners[0]->RunningRoutineCount() +
+                  spawners[1]->RunningRoutineCount(),
+              1)
+        << "one warm-up";
+}
+
+// The countdown waits while the match starts up or is paused; the held-back
+// objects come in with the first release and stay.
+TEST_F(WaveManagerTest, TheCountdownWaitsForPlayAndHeldObjectsComeWithTheFirstRelease) {
+    GameObject* held = GameObject::Create("HeldEnemy");
+    held->SetActive(false);
+    manager->holdUntilRelease.emplace_back(held);
+    GameController::setGameStatus(GameStatus::STARTING);
+    Start();
+    StepFor(2.0, kFrame);
+    EXPECT_FLOAT_EQ(manager->countDown, manager->warmupTime) << "no countdown during the start-up";
+    GameController::setGameStatus(GameStatus::PAUSED);
+    StepFor(1.0, kFrame);
+    EXPECT_FLOAT_EQ(manager->countDown, manager->warmupTime) << "nor while paused";
+    GameController::setGameStatus(GameStatus::INGAME);
+    StepFor(0.9, kFrame);
+    EXPECT_FALSE(held->activeSelf()) << "held until the release";
+    StepFor(0.2, kFrame);
+    EXPECT_FALSE(spawners[0]->pauseSpawning);
+    EXPECT_TRUE(held->activeSelf());
+    ClearWave();
+    StepFor(2.0, kFrame);
+    EXPECT_TRUE(held->activeSelf());
 }
 
 }  // namespace

@@ -154,13 +154,15 @@ TEST_P(RewardOffers, ButtonsWriteTheirRewardForTheNextVideo) {
     Open();
     if (std::string(GetParam().root) == "ShopPanel") Click("MainMenuPanel", "ShopButton");
     if (std::string(GetParam().root) == "InventoryPanel") Click("MainMenuPanel", "InventoryButton");
+    ApplicationController::_RewardTriggerValue = -1;  // no trigger written yet (FreeCash is 0)
     ASSERT_TRUE(Click(GetParam().root, GetParam().button));
     EXPECT_EQ(ApplicationController::_RewardTriggerValue, static_cast<int>(GetParam().trigger));
     EXPECT_EQ(Data()->coins(), 0) << "nothing is granted before a video completes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, RewardOffers,
-                         ::testing::Values(OfferCase{"ShopPanel", "Pack1", RewardTriggers::Gold1},
+                         ::testing::Values(OfferCase{"ShopPanel", "FreeCoins", RewardTriggers::FreeCash},
+                                           OfferCase{"ShopPanel", "Pack1", RewardTriggers::Gold1},
                                            OfferCase{"ShopPanel", "Pack2", RewardTriggers::Gold2},
                                            OfferCase{"ShopPanel", "Pack3", RewardTriggers::Gold3},
                                            OfferCase{"ShopPanel", "Pack4", RewardTriggers::Gold4},
