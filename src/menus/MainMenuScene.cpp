@@ -15,6 +15,7 @@
 #include "menus/ExitController.h"
 #include "menus/InventoryController.h"
 #include "menus/KeyBindingsList.h"
+#include "menus/LevelThumbnail.h"
 #include "menus/LevelMenuController.h"
 #include "menus/MainMenuController.h"
 #include "menus/MenuArt.h"
@@ -27,6 +28,7 @@
 #include "menus/SettingsController.h"
 #include "menus/SharedMenuController.h"
 #include "menus/ShopController.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/UI.h"
 
@@ -108,7 +110,7 @@ void DarkTitle(Button* button) {
 Panel MakeMenuPanel(const std::string& name, int index, Color backdrop = art::kBackdrop) {
     Canvas* canvas = MakeScreenCanvas(name, kPanelOrderBase + index, false);
     canvas->gameObject()->AddComponent<CanvasFit>();
-    MakeImage(canvas, "Backdrop", Inset(0, 0, 0, 0), backdrop);
+    MakeImage(canvas, "Backdrop", Inset(0, 0, 0, 0), backdrop)->rectTransform()->bleedsIntoSafeMargin = true;
     RectTransform* body = MakeRect(canvas, "Body", Inset(32, 20, 32, kHeaderHeight + 12));
     return {canvas, body};
 }
@@ -207,8 +209,33 @@ SharedMenuController* BuildHeader() {
 
 // ---------------------------------------------------------------- panels
 
+// A view of a level behind the main menu's cards, darkened towards the
+// bottom so the cards read; nothing when the picture is missing.
+void MakeMenuBackground(Canvas* canvas) {
+    Transform* backdrop = canvas->transform()->Find("Backdrop");
+    Texture2DRef picture = LoadPicture(MenuBackgroundPath(ContentPath()));
+    if (!backdrop || !picture) return;
+    UIImage* view = MakeImage(backdrop->GetComponent<RectTransform>(), "Picture", Inset(0, 0, 0, 0), Color::white,
+                              picture);
+    view->raycastTarget = false;
+    view->gameObject()->AddComponent<CoverParent>();
+    static const Texture2DRef shade = [] {
+        auto t = std::make_shared<Texture2D>(4, 64);
+        for (int y = 0; y < 64; ++y) {
+            const float a = 0.82f - 0.5f * static_cast<float>(y) / 63.0f;  // rows run from the bottom
+            for (int x = 0; x < 4; ++x) t->SetPixel(x, y, Color(art::kBackdrop.r, art::kBackdrop.g, art::kBackdrop.b, a));
+        }
+        t->wrapMode = TextureWrapMode::Clamp;
+        t->Apply();
+        return t;
+    }();
+    MakeImage(backdrop->GetComponent<RectTransform>(), "Shade", Inset(0, 0, 0, 0), Color::white, shade)->raycastTarget =
+        false;
+}
+
 Canvas* BuildMainPanel(MenuController* menu) {
     Panel p = MakeMenuPanel("MainMenuPanel", MainMenuController::kMainPanel);
+    MakeMenuBackground(p.canvas);
     RectTransform* body = p.body;
 
     Button* play = MakeCard(body, "PlayButton", At({0.5f, 1}, {-324, 0}, {440, 250}), "PLAY",
@@ -299,15 +326,22 @@ Canvas* BuildLevelPanel(MainMenuController* main) {
     float contentWidth = kMenuLevelsPerMode * (width + gap) + gap + trailing;
     levels->scrollRect = MakeHorizontalScroll(p.body, "LevelScroll", 64, 280, contentWidth, content, bar);
 
+    auto* thumbnails = p.canvas->gameObject()->AddComponent<LevelThumbnails>();
+    thumbnails->contentDir = ContentPath();
     for (int k = 0; k < kMenuLevelsPerMode; ++k) {
         Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {gap + static_cast<float>(k) * (width + gap), 0}, {width, height}};
         UIImage* face = MakeImage(content, "Level" + std::to_string(k), place, art::kNeutral);
         auto* button = face->gameObject()->AddComponent<Button>();
         face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
+        // The place itself on top of the card, its number under it.
+        UIImage* picture = MakeImage(face, "Picture", At({0.5f, 1}, {0, -8}, {width - 16, (width - 16) * 9 / 16}),
+                                     Color::white);
+        picture->raycastTarget = false;
+        thumbnails->pictures.emplace_back(picture);
         RectTransform* label = MakeRect(face, "Label", Inset(0, 0, 0, 0));
-        MakeText(label, "Caption", At({0.5f, 1}, {0, -20}, {180, 36}), "LEVEL", 22, TextAnchor::MiddleCenter,
+        MakeText(label, "Caption", At({0.5f, 1}, {0, -122}, {180, 30}), "LEVEL", 20, TextAnchor::MiddleCenter,
                  art::kMuted, true);
-        MakeText(label, "Number", At({0.5f, 0.5f}, {0, -12}, {180, 120}), std::to_string(k + 1), 84,
+        MakeText(label, "Number", At({0.5f, 0}, {0, 8}, {180, 96}), std::to_string(k + 1), 72,
                  TextAnchor::MiddleCenter, Color::white, true);
         GameObject* frame = MakeFrame(face, "Focus", 4, art::kGold);
         frame->SetActive(false);

@@ -7,6 +7,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
 
 namespace fps {
 
@@ -50,6 +53,44 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
         return false;
     }
     return true;
+}
+
+bool ReadPng(const std::string& path, Image& out, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+Image Resized(const Image& image, int width, int height) {
+    Image out(std::max(width, 1), std::max(height, 1));
+    if (image.empty()) return out;
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = y * image.height / out.height;
+        const int y1 = std::max(y0 + 1, (y + 1) * image.height / out.height);
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = x * image.width / out.width;
+            const int x1 = std::max(x0 + 1, (x + 1) * image.width / out.width);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const uint8_t* p = &image.pixels[(static_cast<size_t>(sy) * image.width + sx) * 4];
+                    for (int k = 0; k < 4; ++k) sum[k] += p[k];
+                }
+            }
+            const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            out.Set(x, y, Color32(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
+                                  static_cast<uint8_t>(sum[2] / n), static_cast<uint8_t>(sum[3] / n)));
+        }
+    }
+    return out;
 }
 
 int CountDistinctColors(const Image& image) {

@@ -35,6 +35,13 @@ struct Image {
 /// is empty or the file cannot be written.
 bool WritePng(const Image& image, const std::string& path, std::string* error = nullptr);
 
+/// Reads a PNG (or any picture stb_image knows) as RGBA; false, with a
+/// reason in `error` when given, when the file is missing or not a picture.
+bool ReadPng(const std::string& path, Image& out, std::string* error = nullptr);
+/// `image` scaled to `width` x `height` (>= 1) by averaging the pixels each
+/// output pixel covers (made for shrinking; enlarging repeats pixels).
+Image Resized(const Image& image, int width, int height);
+
 /// Number of different RGB values (alpha ignored).
 int CountDistinctColors(const Image& image);
 /// A picture that shows something: at least `minColors` distinct colours.

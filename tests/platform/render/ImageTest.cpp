@@ -77,6 +77,33 @@ TEST(ImageFiles, UnwritablePathsAndEmptyImagesFail) {
     EXPECT_FALSE(WritePng(Image(), std::string(FPS_RENDER_TEST_OUTPUT) + "/empty.png", &error));
 }
 
+TEST(ImageFiles, ReadBackWhatWasWrittenAndSayWhyNot) {
+    Image img(6, 3);
+    img.Set(5, 2, {1, 2, 3, 4});
+    const std::string path = std::string(FPS_RENDER_TEST_OUTPUT) + "/readback.png";
+    ASSERT_TRUE(WritePng(img, path));
+    Image back;
+    std::string error;
+    ASSERT_TRUE(ReadPng(path, back, &error)) << error;
+    EXPECT_EQ(back.width, 6);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.pixels, img.pixels);
+    EXPECT_FALSE(ReadPng("/nonexistent-folder/x.png", back, &error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+TEST(ImageFiles, ShrinkingAveragesTheCoveredPixels) {
+    Image img(4, 2, {0, 0, 0, 255});
+    img.Set(0, 0, {200, 100, 40, 255});
+    img.Set(1, 1, {200, 100, 40, 255});
+    const Image half = Resized(img, 2, 1);
+    EXPECT_EQ(half.width, 2);
+    EXPECT_EQ(half.height, 1);
+    EXPECT_EQ(half.At(0, 0).r, 100);
+    EXPECT_EQ(half.At(0, 0).g, 50);
+    EXPECT_EQ(half.At(1, 0).r, 0);
+}
+
 TEST(Patterns, CheckerAndStripesHaveTheirCells) {
     Image checker = MakePatternImage(TexturePattern::Checker, 64);
     EXPECT_EQ(checker.At(0, 0).r, 255);
