@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,7 +24,9 @@
 #include "levels/GameScenes.h"
 #include "levels/ScriptedMatch.h"
 #include "platform/device/Application.h"
+#include "platform/device/DataFolder.h"
 #include "platform/device/PlayerPrefs.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Scene.h"
 #include "platform/math/Random.h"
 #include "soak/SoakRun.h"
@@ -30,6 +34,42 @@
 namespace {
 
 using fps::GameOptions;
+
+// The longest --time-limit and --soak: about 11.5 days of game time. Frame
+// counts of 1/60 s stay far inside an int, and a longer run is not a test.
+constexpr double kMaxRunSeconds = 1'000'000.0;
+
+// A whole number from `lo` to `hi`, said in those words: the range check of
+// the parser would read "1.5" as a number in range and fail later, or print
+// a double's bounds.
+CLI::Validator WholeNumber(long long lo, long long hi) {
+    const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            long long v = 0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (ec == std::errc() && ptr == end && v >= lo && v <= hi) return {};
+            return "must be " + range + " (got " + text + ")";
+        },
+        range);
+}
+
+// Seconds above 0 and at most `max`; NaN and infinities are refused.
+CLI::Validator Seconds(double max) {
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%.0f", max);
+    const std::string range = std::string("seconds above 0 and at most ") + bound;
+    return CLI::Validator(
+        [max, range](std::string& text) -> std::string {
+            double v = 0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (ec == std::errc() && ptr == end && std::isfinite(v) && v > 0 && v <= max) return {};
+            return "must be " + range + " (got " + text + ")";
+        },
+        range);
+}
 
 // --autoplay: the headless match is played by the playtest bot.
 struct AutoplayArgs {
@@ -122,39 +162,42 @@ int main(int argc, char** argv) {
     GameOptions opt;
     AutoplayArgs autoplay;
     app.add_flag("--headless", opt.headless, "Run without a window (tests, servers, demos)");
-    app.add_option("--frames", opt.frames, "Headless: run the game's own flow for N frames instead of the demo")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", opt.frames, "Headless: run the game's own flow for N frames instead of the demo")
+        ->check(WholeNumber(0, 100'000'000));
     bool scripted = false;
     app.add_flag("--scripted", scripted,
                  "Headless: play the --mode/--level match by script (every enemy falls in turn) instead of the bot demo");
     app.add_option("--data-dir", opt.dataDir,
                    "Folder for saved progress (default: $FRONTLINE_DATA_DIR, else the per-user data folder)");
-    app.add_option("--seed", opt.seed, "Seed for the game's random numbers");
+    app.add_option("--seed", opt.seed, "Seed for the game's random numbers")->check(WholeNumber(0, 4'294'967'295LL));
     app.add_flag("--autoplay", autoplay.on,
                  "Headless: the playtest bot plays the --mode/--level match; exit code 0 on a win, 1 otherwise");
     app.add_option("--time-limit", autoplay.timeLimit, "Autoplay: seconds of game time the match may last")
-        ->check(CLI::PositiveNumber);
+        ->check(Seconds(kMaxRunSeconds));
     double soakSeconds = 0;
     app.add_option("--soak", soakSeconds,
                    "Headless: the bot plays match after match for SECONDS of game time, checking for leaks; exit code 0 when clean")
-        ->check(CLI::PositiveNumber);
+        ->check(Seconds(kMaxRunSeconds));
+    bool verbose = false;
+    app.add_flag("--verbose", verbose, "Print the game's debug messages too (warnings and errors always print)");
     app.add_flag("--offline", opt.offline, "Behave as if there were no internet connection");
     app.add_option("--mode", opt.mode, "Mode of the headless match: 0 campaign, 1 sniper, 2 zombie, 3 survival")
-        ->check(CLI::Range(0, 3));
-    app.add_option("--level", opt.level, "Level of the headless match, 0..9")->check(CLI::Range(0, 9));
-    app.add_option("--width", opt.width, "Window width in points")->check(CLI::Range(320, 16384));
-    app.add_option("--height", opt.height, "Window height in points")->check(CLI::Range(200, 16384));
+        ->check(WholeNumber(0, 3));
+    app.add_option("--level", opt.level, "Level of the headless match, 0..9")->check(WholeNumber(0, 9));
+    app.add_option("--width", opt.width, "Window width in points")->check(WholeNumber(320, 16384));
+    app.add_option("--height", opt.height, "Window height in points")->check(WholeNumber(200, 16384));
     app.add_flag("--fullscreen", opt.fullscreen, "Start full screen (F11 or Alt+Enter toggles)");
     app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
     app.add_option("--frame-cap", opt.frameCap, "Frames per second to aim for (default: the saved setting, 60)")
-        ->check(CLI::Range(10, 1000));
+        ->check(WholeNumber(10, 1000));
     app.add_flag("--mute", opt.mute, "No sound");
     app.add_option("--dpi", opt.dpi, "Window: lay the screen out for a display of this density (dots per inch)")
         ->check(CLI::Range(50.0f, 1000.0f));
     app.add_option("--autostart-mode", opt.autostartMode,
-                   "Window: start a match of this mode (0..3) right after the splash")
-        ->check(CLI::Range(0, 3));
+                   "Window: start a match of this mode (0..3) right after the splash; headless: the bot plays it")
+        ->check(WholeNumber(0, 3));
     app.add_option("--autostart-level", opt.autostartLevel, "Window: the level of that match, 0..9")
-        ->check(CLI::Range(0, 9));
+        ->check(WholeNumber(0, 9));
     app.footer("Ads (simulated networks; content/ads/*.json holds the defaults):\n" + fps::AdsOptionsHelp());
 
     // The ad options come out first (they are many and belong to the ads);
@@ -179,6 +222,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The game's chatter (selections, ad states) is for developers: it goes
+    // to stderr only when asked for, the ads' with --ads-debug.
+    fps::Debug::SetEchoPlain(verbose || (opt.ads && opt.ads->showDebugs));
+
     if (autoplay.on) opt.headless = true;  // the bot plays without a window
     if (soakSeconds > 0) opt.headless = true;
 
@@ -196,18 +243,30 @@ int main(int argc, char** argv) {
     fps::Random::InitState(static_cast<int>(opt.seed));
     if (opt.offline) fps::Application::SetInternetReachabilityOverride(fps::Reachability::NotReachable);
     // A headless demo plays on a throwaway store unless told where to keep
-    // progress, so it never changes the player's own.
-    if (!opt.headless || !opt.dataDir.empty()) {
+    // progress (--data-dir or FRONTLINE_DATA_DIR), so it never changes the
+    // player's own.
+    const bool dataFolderGiven = !opt.dataDir.empty() || set(fps::kDataDirEnvVar);
+    if (!opt.headless || dataFolderGiven) {
         if (fps::PlayerPrefs::OpenForPlayer(opt.dataDir) == fps::PrefsOpenStatus::Locked) {
             return fps::kExitCodeStoreLocked;
         }
     }
 
     // Without a window: one bot match, the game's flow for some frames, the
-    // scripted match, or by default the bot demo of every mode.
+    // scripted match, or by default the bot demo of every mode. A match asked
+    // to start at once (--autostart-mode) is played by the bot, as --autoplay.
     auto headless = [&] {
         if (soakSeconds > 0) return RunSoakCommand(opt, soakSeconds);
         if (autoplay.on) return RunAutoplay(opt, autoplay);
+        if (opt.autostartMode >= 0) {
+            GameOptions match = opt;
+            match.mode = opt.autostartMode;
+            match.level = opt.autostartLevel;
+            std::printf("The bot plays %s level %d headless (a window would let you play it).\n",
+                        fps::ToString(static_cast<fps::GameMode>(match.mode)).c_str(), match.level);
+            std::fflush(stdout);
+            return RunAutoplay(match, autoplay);
+        }
         if (opt.frames >= 0 || scripted) return RunHeadless(opt);
         return RunBotDemo(opt, autoplay);
     };
@@ -220,7 +279,7 @@ int main(int argc, char** argv) {
         if (rc == fps::kExitNoWindow) {
             std::printf("No window (%s); playing headless.\n", why.c_str());
             // The demo keeps to a throwaway store, as a headless run does.
-            if (opt.dataDir.empty()) fps::PlayerPrefs::Install(nullptr);
+            if (!dataFolderGiven) fps::PlayerPrefs::Install(nullptr);
             rc = headless();
         }
     }

@@ -1,6 +1,8 @@
 #include "bot/AutoplayMatch.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 
@@ -90,9 +92,12 @@ AutoplayResult RunAutoplayMatch(Engine& engine, const AutoplayOptions& options, 
         return result;
     };
 
-    const int maxFrames = static_cast<int>((options.timeLimit + kOutsideMatchSeconds) / kFrameSeconds);
+    // Counted in 64 bits and bounded before the conversion: a huge or NaN
+    // limit must not wrap round to a run of no frames.
+    const double limitFrames = (options.timeLimit + kOutsideMatchSeconds) / kFrameSeconds;
+    const std::int64_t maxFrames = limitFrames >= 0 && limitFrames < 9e15 ? static_cast<std::int64_t>(limitFrames) : 0;
     engine.LoadSceneNow(static_cast<int>(Scenes::Splash));
-    for (int frame = 0; frame <= maxFrames; ++frame) {
+    for (std::int64_t frame = 0; frame <= maxFrames; ++frame) {
         if (frame > 0) {
             clock->Advance(kFrameSeconds);
             const auto t0 = std::chrono::steady_clock::now();
@@ -145,6 +150,11 @@ AutoplayResult RunAutoplayMatch(Engine& engine, const AutoplayOptions& options, 
             bot->totalEnemies = [] {
                 InGameController* hud = InGameController::instance();
                 return hud ? hud->TotalEnemies : 0;
+            };
+            bot->enemiesLeft = [] {
+                InGameController* hud = InGameController::instance();
+                // Deaths after the last counted one take the count below 0.
+                return hud ? std::max(hud->CurrentEnemies, 0) : -1;
             };
             phase = Phase::Match;
             continue;

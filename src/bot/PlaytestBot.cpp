@@ -191,7 +191,7 @@ void PlaytestBot::ObserveCombat() {
     const bool landed = player_->hitTime > lastHitTime_ + 1e-6f;
     lastHitTime_ = player_->hitTime;
     std::string struck;
-    int newKills = 0;
+    std::vector<std::string> killed;
     for (Tracked& t : npcs_) {
         if (t.dead) continue;
         const bool alive = t.owner && t.owner->isActiveAndEnabled() && t.health && t.health->hitPoints > 0 &&
@@ -213,7 +213,10 @@ void PlaytestBot::ObserveCombat() {
                 t.lastHurtByPlayer = now;
                 struck = t.name;
             }
-            if (now - t.lastHurtByPlayer <= kKillWindow) ++newKills;
+            // Only a death is a kill: a wave enemy taken off the field alive
+            // (pooled, moved to the next wave) is not.
+            const bool died = !t.owner || !t.health || t.health->isdead || t.health->hitPoints <= 0;
+            if (died && now - t.lastHurtByPlayer <= kKillWindow) killed.push_back(t.name);
         }
     }
     if (landed) {
@@ -225,9 +228,22 @@ void PlaytestBot::ObserveCombat() {
         }
         Emit("hit " + (struck.empty() ? std::string("something") : struck));
     }
-    for (int i = 0; i < newKills; ++i) {
+    const int left = enemiesLeft && !killed.empty() ? enemiesLeft() : -1;
+    for (size_t i = 0; i < killed.size(); ++i) {
         ++report_.kills;
         int total = totalEnemies ? totalEnemies() : 0;
+        if (left >= 0 && total > 0) {
+            // The count knows which deaths were counted: the kills of this
+            // frame take the last of the enemies it has seen go down.
+            const int down = total - left - static_cast<int>(killed.size() - 1 - i);
+            if (down > countedShown_) {
+                countedShown_ = down;
+                Emit("kill " + std::to_string(down) + "/" + std::to_string(total));
+            } else {
+                Emit("kill " + killed[i] + " (not counted)");
+            }
+            continue;
+        }
         if (total <= 0) total = hostilesSeen_;
         // Wave enemies die beyond the level's fixed count: no "6/5".
         Emit(report_.kills <= total ? "kill " + std::to_string(report_.kills) + "/" + std::to_string(total)

@@ -124,6 +124,10 @@ public:
     std::ostream* out = nullptr;
     /// The enemy total shown in "kill n/total"; unset or 0: the hostile NPCs met so far.
     std::function<int()> totalEnemies;
+    /// The counted enemies still standing (the HUD's current count). When
+    /// set, "kill n/total" shows how many of the total are down, and a kill
+    /// the count did not take reads "kill <name> (not counted)".
+    std::function<int()> enemiesLeft;
 
     const BotReport& report() const { return report_; }
     BotReport& report() { return report_; }
@@ -185,6 +189,8 @@ private:
     std::vector<Tracked> npcs_;
     /// Hostile NPCs met so far (the kill total when none is given).
     int hostilesSeen_ = 0;
+    /// The n of the last "kill n/total" line printed from enemiesLeft.
+    int countedShown_ = 0;
     Ref<Behaviour> target_;
     NpcAgent* targetAgent_ = nullptr;
 

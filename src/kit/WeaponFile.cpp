@@ -327,8 +327,10 @@ WeaponSet CheckWeaponSet(const std::vector<WeaponLoadResult>& files, const std::
             set.errors.push_back(folder + ": kind: no " + n.what + " in the set");
         }
     }
-    if (set.errors.empty()) {
-        for (int i = 0; i <= highest; ++i) set.weapons.push_back(byIndex[static_cast<size_t>(i)]->weapon);
+    // A bad file leaves out its own weapon only: every good one keeps its
+    // place, and a match whose starting weapon is missing is refused there.
+    for (int i = 0; i <= highest; ++i) {
+        if (const WeaponLoadResult* f = byIndex[static_cast<size_t>(i)]) set.weapons.push_back(f->weapon);
     }
     return set;
 }

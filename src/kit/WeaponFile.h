@@ -8,7 +8,8 @@
 /// checked as a set: indices 0..n-1 each exactly once, the starting weapons
 /// of every mode and menu present (kRequiredWeaponIndices), and at least a
 /// pistol, an assault rifle, a shotgun, a scoped sniper rifle with ballistic
-/// bullets and a melee weapon. Nothing throws out of here.
+/// bullets and a melee weapon. What fails there is reported, and only the bad
+/// files' weapons are left out. Nothing throws out of here.
 
 #include <array>
 #include <filesystem>
@@ -90,7 +91,8 @@ WeaponLoadResult ParseWeapon(std::string_view json, const std::string& file);
 WeaponLoadResult LoadWeaponFile(const std::filesystem::path& path);
 
 struct WeaponSet {
-    /// By index, 0..n-1; empty when the set is bad.
+    /// The good weapons in index order; a weapon whose file was bad (or
+    /// taken twice) is missing, so indices may skip.
     std::vector<WeaponDefinition> weapons;
     /// Every problem found: one line per bad file, then the set's own.
     std::vector<std::string> errors;

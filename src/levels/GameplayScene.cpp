@@ -12,12 +12,16 @@
 #include "core/GameOverController.h"
 #include "core/GameWinController.h"
 #include "core/LoadingController.h"
+#include "core/MatchRefusal.h"
 #include "core/SceneMngmtController.h"
 #include "core/UiBuild.h"
 #include "kit/NpcAgent.h"
 #include "kit/NpcRegistry.h"
 #include "kit/NpcSpawner.h"
 #include "kit/PatrolRoute.h"
+#include "kit/PlayerHooks.h"
+#include "kit/WeaponFile.h"
+#include "kit/WeaponInventory.h"
 #include "levels/AdMatchPause.h"
 #include "levels/AmmoReadout.h"
 #include "levels/GameplayPlayer.h"
@@ -346,7 +350,7 @@ void BuildLevel(LevelManager* manager, GameMode mode, int index, bool selected, 
 
     const LevelLoadResult& loaded = library.Get(mode, index);
     if (!loaded.ok()) {
-        Debug::LogError(loaded.error);
+        if (library.FirstReport(mode, index)) Debug::LogError(loaded.error);
         return;
     }
     const LevelDefinition& def = loaded.level;
@@ -388,21 +392,39 @@ void BuildLevels(LevelLibrary& library, const EnemyTemplateMap& templates, const
     }
 }
 
+// The match cannot start: the player goes back to the main menu, which
+// shows `message` (already in the log).
+void RefuseMatch(const std::string& message) {
+    MatchRefusal::Set(message);
+    AddLoadingScreen()->containerGO->setEnabled(true);
+    if (SceneMngmtController* loader = SceneMngmtController::instance()) {
+        loader->LoadScene(Scenes::Mainmenu);
+    } else {
+        SceneManager::LoadScene(static_cast<int>(Scenes::Mainmenu));
+    }
+}
+
 }  // namespace
 
 void BuildGameplayScene(LevelLibrary& library, const EnemyTemplateMap& templates) {
     AddGameState();
 
-    const int mode = DataController::lastSelectedGameMode();
-    const LevelLoadResult& selected = library.Get(static_cast<GameMode>(mode), ApplicationController::SelectedLevel);
+    const auto mode = static_cast<GameMode>(DataController::lastSelectedGameMode());
+    const int levelIndex = ApplicationController::SelectedLevel;
+    const LevelLoadResult& selected = library.Get(mode, levelIndex);
     if (!selected.ok()) {
-        Debug::LogError(selected.error);
-        AddLoadingScreen()->containerGO->setEnabled(true);
-        if (SceneMngmtController* loader = SceneMngmtController::instance()) {
-            loader->LoadScene(Scenes::Mainmenu);
-        } else {
-            SceneManager::LoadScene(static_cast<int>(Scenes::Mainmenu));
-        }
+        if (library.FirstReport(mode, levelIndex)) Debug::LogError(selected.error);
+        RefuseMatch(selected.error);
+        return;
+    }
+    if (templates.empty()) {
+        // The level file can only check names against the templates there
+        // are; with none, not one enemy of any level could be built.
+        const std::string message = (library.contentDir() / "enemies").generic_string() +
+                                    ": (folder): no enemy template could be read (the folder is missing or has no "
+                                    "usable file), so no level can be played";
+        Debug::LogError(message);
+        RefuseMatch(message);
         return;
     }
 
@@ -413,6 +435,16 @@ void BuildGameplayScene(LevelLibrary& library, const EnemyTemplateMap& templates
     GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     const GameplayPlayer built = BuildGameplayPlayer(BulletCamEnabled());
     if (built.rig.fps) built.rig.fps->UseMatchRegeneration();
+    // The mode's starting weapon (the kit asks the same hook when it wakes).
+    const int firstWeapon = KitHooks::startingWeapon ? KitHooks::startingWeapon->StartingWeaponIndex() : 0;
+    if (!built.rig.inventory || !built.rig.inventory->Weapon(firstWeapon)) {
+        const std::string message = DefaultWeaponFolder().generic_string() + ": index: no weapon " +
+                                    std::to_string(firstWeapon) + " to start this " + ToString(mode) +
+                                    " match with (its file is missing or bad)";
+        Debug::LogError(message);
+        RefuseMatch(message);
+        return;
+    }
     const Player player{built.rig.player->transform(), built.rig.pivot};
     BuildControls();
 

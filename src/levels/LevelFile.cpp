@@ -59,6 +59,11 @@ public:
             }
             if (!f_.failed()) InsideWorld(level);
         }
+        // Waves alone never win: the HUD's count starts at the fixed enemies
+        // and the match is won when it falls to zero.
+        if (!f_.failed() && level.enemies.empty()) {
+            f_.Fail("enemies", "no counted enemy (a level is won by killing all of them, so it could never be won)");
+        }
     }
 
 private:

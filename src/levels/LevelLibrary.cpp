@@ -27,6 +27,15 @@ const LevelLoadResult& LevelLibrary::Get(GameMode mode, int level) {
     return slot;
 }
 
+bool LevelLibrary::FirstReport(GameMode mode, int level) {
+    const int m = static_cast<int>(mode);
+    if (m < 0 || m >= kModeCount || level < 0 || level >= kLevelsPerMode) return true;
+    bool& reported = reported_[static_cast<size_t>(m)][static_cast<size_t>(level)];
+    if (reported) return false;
+    reported = true;
+    return true;
+}
+
 std::vector<std::string> LevelLibrary::ValidateAll() {
     std::vector<std::string> errors;
     for (int m = 0; m < kModeCount; ++m) {

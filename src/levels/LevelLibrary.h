@@ -23,6 +23,9 @@ public:
     /// The level `level` (0..9) of `mode`, read on first use. Out-of-range
     /// numbers give a result with an error.
     const LevelLoadResult& Get(GameMode mode, int level);
+    /// True the first time it is asked for a level: a bad level's message
+    /// goes to the log once a run, not at every scene load that builds it.
+    bool FirstReport(GameMode mode, int level);
     /// Reads every level of every mode; returns the messages of the bad ones.
     std::vector<std::string> ValidateAll();
 
@@ -31,6 +34,7 @@ private:
     std::vector<std::string> knownTemplates_;
     std::array<std::array<LevelLoadResult, kLevelsPerMode>, kModeCount> cache_;
     std::array<std::array<bool, kLevelsPerMode>, kModeCount> loaded_{};
+    std::array<std::array<bool, kLevelsPerMode>, kModeCount> reported_{};
     LevelLoadResult outOfRange_;
 };
 

@@ -1,5 +1,8 @@
 #include "menus/MainMenuScene.h"
 
+#include <string>
+#include <utility>
+
 #include "ads/AdsCall.h"
 #include "ads/AdsCallObject.h"
 #include "ads/RewardedBtnClicked.h"
@@ -8,6 +11,7 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
+#include "core/MatchRefusal.h"
 #include "core/SceneMngmtController.h"
 #include "core/SetModeLevel.h"
 #include "core/UiBuild.h"
@@ -617,6 +621,60 @@ Canvas* BuildExitPanel() {
     return p.canvas;
 }
 
+// Lines of at most `width` characters, broken at spaces (or inside a word
+// longer than a line).
+std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(i, end - i);
+        i = end + 1;
+        while (word.size() > width) {
+            if (!line.empty()) lines.push_back(std::exchange(line, std::string()));
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, std::string()));
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Why the match just asked for could not start, over the menu until OK.
+void BuildRefusalNotice(const std::string& message) {
+    constexpr std::size_t kLineChars = 80;
+    constexpr std::size_t kMaxLines = 8;
+    std::vector<std::string> lines = WrapText(message, kLineChars);
+    if (lines.size() > kMaxLines) {
+        lines.resize(kMaxLines);
+        lines.back() += " ...";
+    }
+    Canvas* canvas = MakeScreenCanvas("MatchRefusedNotice", kPanelOrderBase + MainMenuController::kPanelCount + 1, true);
+    canvas->gameObject()->AddComponent<CanvasFit>();
+    MakeImage(canvas, "Backdrop", Inset(0, 0, 0, 0), kDialogShade);
+    const float lineHeight = 30;
+    const float height = 230 + lineHeight * static_cast<float>(lines.size());
+    UIImage* box = MakeImage(canvas, "Dialog", At({0.5f, 0.5f}, {0, 0}, {1000, height}), art::kCard);
+    MakeText(box, "Title", At({0.5f, 1}, {0, -36}, {940, 60}), "THIS MATCH CANNOT START", 36, TextAnchor::MiddleCenter,
+             Color::white, true);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        Text* t = MakeText(box, "Message" + std::to_string(k),
+                           At({0.5f, 1}, {0, -104 - lineHeight * static_cast<float>(k)}, {940, lineHeight}), lines[k], 20,
+                           TextAnchor::MiddleCenter, art::kMuted);
+        t->outline = false;
+    }
+    Button* ok = MakeCard(box, "OkButton", At({0.5f, 0}, {0, 28}, {270, kTouch}), "OK", "", art::kNeutral, 32);
+    GameObject* notice = canvas->gameObject();
+    OnClick(ok, [notice = Ref<GameObject>(notice)] {
+        if (notice) notice->SetActive(false);
+    });
+}
+
 Canvas* BuildShopPanel(MainMenuController* main, const MainMenuSceneOptions& options) {
     Panel p = MakeMenuPanel("ShopPanel", MainMenuController::kShopPanel);
     auto* shop = p.canvas->gameObject()->AddComponent<ShopController>();
@@ -758,6 +816,7 @@ void BuildMainMenuScene(const MainMenuSceneOptions& options) {
     shared->containerGO = main->panels[MainMenuController::kShopPanel];
 
     AddLoadingScreen();
+    if (const std::string refused = MatchRefusal::Take(); !refused.empty()) BuildRefusalNotice(refused);
 }
 
 void BuildMainMenuScene(const MenuSceneOptions& options) {

@@ -319,6 +319,12 @@ PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
             }
         }
         if (o.decorateWeapon) o.decorateWeapon(*w, def);
+        // A weapon left out (its file was bad) leaves its place empty, so
+        // every other keeps its index.
+        while (rig.weapons.size() < static_cast<size_t>(def.index)) {
+            inventory->weapons.emplace_back();
+            rig.weapons.push_back(nullptr);
+        }
         inventory->weapons.push_back(wc);
         rig.weapons.push_back(wc);
     }

@@ -4,29 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "bot/GameRun.h"
 
 namespace {
 
-struct GameRun {
-    std::string output;
-    int exitCode = -1;
-};
-
-GameRun RunGame(const std::string& args) {
-    GameRun run;
-    const std::string command = std::string(FPS_GAME_EXE) + " --headless " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using fps::test::GameRun;
+using fps::test::RunGame;
 
 // The bot's lines and the summary, without the real-time figures.
 std::string PlayedLines(const std::string& output) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kit/WeaponController.h"
 #include "kit/WeaponFile.h"
@@ -109,7 +110,6 @@ TEST(WeaponFileTest, TheSetNeedsEveryIndexOnceTheStartingWeaponsAndEachKind) {
     files.erase(files.begin() + 6);
     files.erase(files.begin() + 2);
     const WeaponSet gaps = CheckWeaponSet(files, "weapons");
-    EXPECT_TRUE(gaps.weapons.empty());
     EXPECT_TRUE(Has(gaps, "weapons: index: no weapon 2 (indices run from 0 up)"));
     EXPECT_TRUE(Has(gaps, "weapons: index: no weapon 6 (a match or menu starts with it)"));
     EXPECT_TRUE(Has(gaps, "weapons: kind: no shotgun in the set"));
@@ -129,6 +129,30 @@ TEST(WeaponFileTest, TheSetNeedsEveryIndexOnceTheStartingWeaponsAndEachKind) {
     const WeaponSet bad = CheckWeaponSet(files, "weapons");
     EXPECT_TRUE(Has(bad, "w1.json: damage: out of range")) << "a bad file's own message comes first";
     EXPECT_TRUE(Has(bad, "weapons: index: no weapon 1 (indices run from 0 up)"));
+}
+
+// A bad file leaves out its own weapon and nothing else: the pistol with a
+// negative clip must not disarm every mode.
+TEST(WeaponFileTest, ABadFileLeavesOutOnlyItsWeapon) {
+    struct Case {
+        const char* name;
+        std::vector<int> bad;
+    };
+    for (const Case& c : {Case{"pistol", {0}}, Case{"shotgun and smg", {2, 5}}, Case{"the sniper rifles", {3, 6}}}) {
+        SCOPED_TRACE(c.name);
+        auto files = FullSet();
+        for (int i : c.bad) files[static_cast<size_t>(i)].error = "w" + std::to_string(i) + ".json: clip: out of range";
+        const WeaponSet set = CheckWeaponSet(files, "weapons");
+        EXPECT_FALSE(set.ok());
+        for (int i : c.bad) EXPECT_TRUE(Has(set, "w" + std::to_string(i) + ".json: clip: out of range"));
+        std::vector<int> kept;
+        for (const WeaponDefinition& w : set.weapons) kept.push_back(w.index);
+        std::vector<int> expected;
+        for (int i = 0; i < 7; ++i) {
+            if (std::find(c.bad.begin(), c.bad.end(), i) == c.bad.end()) expected.push_back(i);
+        }
+        EXPECT_EQ(kept, expected);
+    }
 }
 
 class WeaponDefinitionTest : public EngineFixture {};

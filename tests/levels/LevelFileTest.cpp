@@ -178,10 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "survivalWaves.spawners[0].position: outside the world's bounds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevelFile, AnEmptyEnemyListIsAValidWaveLevel) {
+// The HUD's count starts at the fixed enemies and the match is won when it
+// reaches zero, so a level without one could never be won, waves or not.
+TEST(LevelFile, AnEmptyEnemyListIsRefused) {
     LevelLoadResult r = ParseLevel(R"({"format":1,"start":{"position":[0,0,0],"euler":[0,0,0]},"enemies":[]})", "w.json");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_TRUE(r.level.enemies.empty());
+    EXPECT_EQ(r.error, "w.json: enemies: no counted enemy (a level is won by killing all of them, so it could never be won)");
 }
 
 struct BadFile {

@@ -81,21 +81,15 @@ TEST_F(LevelSetup, FiveEnemiesShowFiveOfFiveBeforePlayBegins) {
     }
 }
 
-TEST_F(LevelSetup, AnEmptyFixedListShowsZeroAndAWaveEnemyDrivesTheCountNegativeWithoutAWin) {
+// Such a level could never be won (a wave enemy's death only drives the
+// count below zero), so it is refused before the match starts.
+TEST_F(LevelSetup, AnEmptyFixedListIsRefusedInsteadOfPlayedToATimeout) {
     WriteLevel(GameMode::survival, 0, LevelJson(0));
     OpenGameplay(GameMode::survival, 0);
-    EXPECT_EQ(hud()->CurrentEnemyCountText->text, "0");
-    EXPECT_EQ(hud()->TotalEnemyCountText->text, "0");
-    StepFor(2.5);
-    // An enemy from a wave spawner, not from the level's list.
-    GameObject* wave = Instantiate(StandInEnemyTemplates().at("zombie"));
-    wave->GetComponent<StandInEnemy>()->ApplyDamage(1000);
-    EXPECT_EQ(hud()->CurrentEnemies, -1);
-    EXPECT_EQ(hud()->CurrentEnemyCountText->text, "-1");
-    EXPECT_FALSE(game()->IsInvoking("GameWin"));
-    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 0);
-    StepFor(4);
-    EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+    EXPECT_EQ(GameController::instance(), nullptr) << "no match starts";
+    EXPECT_EQ(log.Count("level0.json: enemies: no counted enemy"), 1);
+    Step();
+    EXPECT_EQ(engine.activeSceneIndex(), static_cast<int>(Scenes::Mainmenu));
 }
 
 TEST_F(LevelSetup, TheSelectedLevelsBadFileSendsTheGameBackToTheMenuWithTheMessage) {

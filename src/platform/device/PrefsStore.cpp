@@ -142,6 +142,26 @@ LockOutcome TakeLock(const std::filesystem::path& lockFile, int& fd, std::string
     return LockOutcome::Unavailable;
 }
 
+// A private folder under the system's temporary folder, removed with its
+// files when the object goes.
+struct PrivateCopyFolder {
+    std::filesystem::path path;
+    ~PrivateCopyFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    bool Make(std::string& problem) {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "frontline-prefs-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            problem = ec ? ec.message() : std::strerror(errno);
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+};
+
 enum class DbOutcome { Ok, Damaged, Unusable };
 
 DbOutcome Classify(int rc) {
@@ -172,6 +192,10 @@ struct PrefsStore::Impl {
     std::bitset<256> reported;
     // Result code of the last failed call (Fail), for NotOurFile.
     int lastFailure = SQLITE_OK;
+    // The file could not be created (a full disk): Checkpoint() tries again
+    // with these options, so progress is saved once there is room.
+    bool retryCreate = false;
+    PrefsOpenOptions createOptions;
 
     ~Impl() {
         CloseDatabase();
@@ -296,11 +320,36 @@ struct PrefsStore::Impl {
         return DbOutcome::Ok;
     }
 
-    DbOutcome OpenDatabase(const PrefsOpenOptions& options, std::string& problem) {
+    // Whether the file can be the game's: a file of another program stays
+    // exactly as it was (it is moved aside, never written into).
+    DbOutcome CheckOurs(std::string& problem) {
+        std::string versionText;
+        DbOutcome o = QueryText("PRAGMA user_version", versionText, problem);
+        if (o != DbOutcome::Ok) return o;
+        if (std::atoi(versionText.c_str()) < 0) {
+            // The game never writes a negative version.
+            problem = "unknown format version " + versionText;
+            return DbOutcome::Damaged;
+        }
+        if (versionText != "0") return DbOutcome::Ok;
+        // The game sets the version in the same transaction as its first
+        // table, so a version-0 file with tables (even one named "prefs") is
+        // another program's.
+        std::string tables;
+        o = QueryText("SELECT count(*) FROM sqlite_schema", tables, problem);
+        if (o != DbOutcome::Ok || tables == "0") return o;
+        problem = "not saved progress of this game (" + tables + " tables of another program, no format version)";
+        return DbOutcome::Damaged;
+    }
+
+    // Opens `path`, or `copy` when given (a private copy of a file in a folder
+    // that refuses writes; messages still name `path`).
+    DbOutcome OpenDatabase(const PrefsOpenOptions& options, std::string& problem,
+                           const std::filesystem::path& copy = {}) {
         int flags = options.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // Main thread only, so SQLite's own mutexes would be pure cost.
         flags |= SQLITE_OPEN_NOMUTEX;
-        const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        const int rc = sqlite3_open_v2((copy.empty() ? path : copy).c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, problem);
         sqlite3_extended_result_codes(db, 1);
         // A file from elsewhere must not be able to run SQL of its own.
@@ -314,7 +363,9 @@ struct PrefsStore::Impl {
         DbOutcome o = DbOutcome::Ok;
         if (sqlite3_db_readonly(db, "main") != 1) o = Exec("PRAGMA locking_mode = EXCLUSIVE", problem);
         // The first statement that reads the file: a file that is not a
-        // database fails here.
+        // database fails here. It comes before the log mode, which is
+        // written into the file's header.
+        if (o == DbOutcome::Ok) o = CheckOurs(problem);
         if (o == DbOutcome::Ok) o = Exec("PRAGMA journal_mode = WAL", problem);
         if (o == DbOutcome::Ok) o = Exec("PRAGMA synchronous = NORMAL", problem);
         if (o == DbOutcome::Ok) o = Exec("PRAGMA wal_autocheckpoint = 0", problem);
@@ -344,11 +395,6 @@ struct PrefsStore::Impl {
         o = QueryText("PRAGMA user_version", versionText, problem);
         if (o != DbOutcome::Ok) return o;
         const int version = std::atoi(versionText.c_str());
-        if (version < 0) {
-            // The game never writes a negative version: not a file of ours.
-            problem = "unknown format version " + versionText;
-            return DbOutcome::Damaged;
-        }
         if (version < kSchemaVersion) {
             o = Migrate(version, problem);
             if (o != DbOutcome::Ok) {
@@ -495,7 +541,61 @@ struct PrefsStore::Impl {
         return true;
     }
 
+    // A store file in a folder that refuses writes (a read-only disk or mount, a
+    // folder of another user). SQLite cannot read a write-ahead-log file there:
+    // it needs to create the log's index beside it. So the file and its log are
+    // copied to a private folder, read from there, and the store keeps the values
+    // in memory. Nothing is ever written to the original.
+    DbOutcome ReadThroughCopy(const PrefsOpenOptions& options, std::string& problem) {
+        PrivateCopyFolder copy;
+        if (!copy.Make(problem)) {
+            problem = "no private folder to read it in: " + problem;
+            return DbOutcome::Unusable;
+        }
+        const std::filesystem::path copied = copy.path / path.filename();
+        std::error_code ec;
+        std::filesystem::copy_file(path, copied, ec);
+        for (std::string_view companion : kCompanions) {
+            // The log's index is rebuilt from the log itself.
+            if (ec || companion == "-shm") continue;
+            const std::filesystem::path from = WithSuffix(path, companion);
+            if (std::filesystem::exists(from, ec)) std::filesystem::copy_file(from, WithSuffix(copied, companion), ec);
+        }
+        if (ec) {
+            problem = "it cannot be copied to read it: " + ec.message();
+            return DbOutcome::Unusable;
+        }
+        PrefsOpenOptions readOptions = options;
+        readOptions.readOnly = false;
+        const DbOutcome outcome = OpenDatabase(readOptions, problem, copied);
+        CloseDatabase();
+        return outcome;
+    }
+
+    // Removes what a failed first open left (an empty file, a log), so no
+    // zero-byte store is mistaken for saved progress later.
+    void RemoveCreated() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        for (std::string_view companion : kCompanions) std::filesystem::remove(WithSuffix(path, companion), ec);
+    }
+
+    // Creates the file again after a failed first open; every value of the
+    // run so far is then written to it.
+    bool RetryCreate() {
+        std::string problem;
+        if (OpenDatabase(createOptions, problem) != DbOutcome::Ok) {
+            CloseDatabase();
+            RemoveCreated();
+            return false;
+        }
+        retryCreate = false;
+        for (const auto& [key, value] : values) pending.insert(key);
+        return true;
+    }
+
     bool Checkpoint() {
+        if (!db && retryCreate && !RetryCreate()) return false;
         if (!db) return true;
         bool ok = FlushPending();
         // The only connection, so a passive checkpoint always completes; the
@@ -535,6 +635,11 @@ PrefsStore::OpenResult PrefsStore::Open(const std::filesystem::path& file, const
         return result;
     }
 
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    // A read-only file system says so even to root; permissions only to others.
+    const bool folderWritable = ::access(folder.c_str(), W_OK) == 0;
+    const std::string folderProblem = folderWritable ? "" : std::strerror(errno);
+
     std::string problem;
     const std::filesystem::path lockFile = WithSuffix(file, ".lock");
     switch (TakeLock(lockFile, impl->lockFd, problem)) {
@@ -545,18 +650,40 @@ PrefsStore::OpenResult PrefsStore::Open(const std::filesystem::path& file, const
             return result;
         case LockOutcome::Unavailable:
             // Without a lock file (read-only folder) nothing can be written
-            // anyway, so two copies cannot harm each other.
-            Debug::LogWarning("The lock " + Quoted(lockFile) + " cannot be taken (" + problem +
-                              "); opening the saved progress without it.");
+            // anyway, so two copies cannot harm each other; the folder's own
+            // message below says what matters.
+            if (folderWritable) {
+                Debug::LogWarning("The lock " + Quoted(lockFile) + " cannot be taken (" + problem +
+                                  "); opening the saved progress without it.");
+            }
             break;
         case LockOutcome::Taken:
             break;
     }
 
+    if (!folderWritable && !options.readOnly) {
+        const std::string notSaved = "the game plays with what it holds, but progress will not be saved.";
+        if (!std::filesystem::exists(file, ec)) {
+            Debug::LogError("Saved progress cannot be kept: the folder " + Quoted(folder) + " refuses writes (" +
+                            folderProblem + ")" + lostChanges);
+            result.status = PrefsOpenStatus::MemoryOnly;
+        } else if (impl->ReadThroughCopy(options, problem) == DbOutcome::Ok) {
+            Debug::LogWarning("Saved progress in " + Quoted(file) + " can only be read: the folder refuses writes (" +
+                              folderProblem + "); " + notSaved);
+            result.status = PrefsOpenStatus::ReadOnly;
+        } else {
+            impl->values.clear();
+            Debug::LogError("Saved progress in " + Quoted(file) + " cannot be used (" + problem +
+                            ") and the folder refuses writes (" + folderProblem + ")" + lostChanges);
+            result.status = PrefsOpenStatus::MemoryOnly;
+        }
+        result.store.reset(new PrefsStore(std::move(impl)));
+        return result;
+    }
+
     result.status = PrefsOpenStatus::Opened;
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const bool writable =
-        !options.readOnly && ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+    const bool writable = !options.readOnly && ::access(file.c_str(), W_OK) == 0 && folderWritable;
+    bool fresh = !std::filesystem::exists(file, ec);
     DbOutcome outcome = impl->NotOurFile(impl->OpenDatabase(options, problem), writable);
     if (outcome == DbOutcome::Damaged) {
         impl->CloseDatabase();
@@ -566,17 +693,29 @@ PrefsStore::OpenResult PrefsStore::Open(const std::filesystem::path& file, const
         if (result.movedAside.empty()) {
             problem += "; it cannot be moved aside: " + moveProblem;
             outcome = DbOutcome::Unusable;
+            fresh = false;
         } else {
             Debug::LogWarning("Saved progress in " + Quoted(file) + " was damaged (" + problem + "); it was moved to " +
                               Quoted(result.movedAside) + " and the game starts with default settings.");
             result.status = PrefsOpenStatus::Recovered;
+            fresh = true;
             outcome = impl->OpenDatabase(options, problem);
         }
     }
     if (outcome != DbOutcome::Ok) {
         impl->CloseDatabase();
         impl->values.clear();
-        Debug::LogError("Saved progress in " + Quoted(file) + " cannot be used (" + problem + ")" + lostChanges);
+        if (fresh && !options.readOnly) {
+            // Nothing was there to lose: a full disk, most likely. What the
+            // failed attempt made goes, and the next checkpoint tries again.
+            impl->RemoveCreated();
+            impl->retryCreate = true;
+            impl->createOptions = options;
+            Debug::LogError("Saved progress cannot be created in " + Quoted(file) + " (" + problem +
+                            "); the game keeps it in memory and saves it at the next scene load that finds room.");
+        } else {
+            Debug::LogError("Saved progress in " + Quoted(file) + " cannot be used (" + problem + ")" + lostChanges);
+        }
         result.status = PrefsOpenStatus::MemoryOnly;
     }
     result.store.reset(new PrefsStore(std::move(impl)));

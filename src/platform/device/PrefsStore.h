@@ -12,6 +12,11 @@
 ///   for 10-16 ms; the engine calls Checkpoint() at scene loads and on quit.
 /// - A damaged file is moved aside and the store starts with defaults; a file
 ///   held by another running copy of the game gives PrefsOpenStatus::Locked.
+///   A version-0 file with tables is another program's and counts as damaged.
+/// - A file in a folder that refuses writes is read (through a private copy,
+///   since SQLite cannot read its log in place) and never written: ReadOnly.
+/// - A file that cannot be created (full disk) is tried again at each
+///   Checkpoint(); no empty file is left behind meanwhile.
 /// - A write that fails (read-only or full disk) is logged once per kind of
 ///   failure; the value stays readable from memory for the rest of the run and
 ///   Checkpoint() tries to write it again.
@@ -36,12 +41,14 @@ enum class PrefsOpenStatus {
     Opened,      ///< The file opened cleanly (a new file counts).
     Recovered,   ///< The file was damaged: it was moved aside and the store starts with defaults.
     MemoryOnly,  ///< The file cannot be used at all: values last for this run only (an error was logged).
+    ReadOnly,    ///< The folder refuses writes: the saved values were read, changes last for this run only.
     Locked,      ///< Another running copy of the game holds the store: no store; the app exits with kExitCodeStoreLocked.
 };
 
 /// Test hooks for PrefsStore::Open. The defaults are what the game uses.
 struct PrefsOpenOptions {
-    /// Opens the file read-only, as a read-only disk would (works when running as root).
+    /// Opens the file with a read-only connection in a folder that may be
+    /// written (a file whose writes are refused); works when running as root.
     bool readOnly = false;
     /// Caps the file at this many pages (of 4096 bytes), as a full disk would.
     std::optional<int> maxPageCount;
@@ -95,7 +102,7 @@ public:
 
     /// Number of keys held.
     std::size_t Count() const;
-    /// Whether writes reach a file (false for OpenInMemory and MemoryOnly).
+    /// Whether writes reach a file (false for OpenInMemory, MemoryOnly and ReadOnly).
     bool HasFile() const;
     /// The file the store was opened on (also when MemoryOnly); empty for OpenInMemory.
     const std::filesystem::path& path() const;

@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool echo = true;
+    bool echoPlain = true;
     std::vector<Debug::Capture*> captures;
 };
 
@@ -28,7 +29,7 @@ void Debug::LogError(std::string_view message) { Write(LogType::Error, message);
 void Debug::Write(LogType type, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.echo) {
+    if (s.echo && (type != LogType::Log || s.echoPlain)) {
         const char* prefix = type == LogType::Error ? "error: " : (type == LogType::Warning ? "warning: " : "");
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
     }
@@ -39,6 +40,12 @@ void Debug::SetEcho(bool echo) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Debug::SetEchoPlain(bool echo) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echoPlain = echo;
 }
 
 Debug::Capture::Capture() {

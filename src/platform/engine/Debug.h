@@ -26,6 +26,10 @@ public:
 
     /// Whether messages also go to stderr (on by default; tests may silence it).
     static void SetEcho(bool echo);
+    /// Whether plain messages (LogType::Log, the game's chatter) go to stderr
+    /// with the warnings and errors (on by default; the game's executable
+    /// keeps them for --verbose). Captures see them either way.
+    static void SetEchoPlain(bool echo);
 
     /// Collects every message written while it lives. Captures nest: each live
     /// capture sees every message.

@@ -304,6 +304,45 @@ TEST_F(PrefsStoreFaultTest, FailedUpgradeLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadBytes(file_).size(), before.size());
 }
 
+struct ForeignCase {
+    const char* name;
+    const char* sql;
+    /// A query whose answer shows the other program's data is intact.
+    const char* check;
+    const char* answer;
+};
+
+// Version 0 is a new file to the game, but one with tables belongs to
+// another program: moved aside whole, never upgraded or written into.
+TEST_F(PrefsStoreFaultTest, AnotherProgramsDatabaseAtVersionZeroIsMovedAsideUntouched) {
+    const ForeignCase cases[] = {
+        {"its own prefs table", "CREATE TABLE prefs(name TEXT, value TEXT); INSERT INTO prefs VALUES('theme', 'dark');",
+         "SELECT value FROM prefs WHERE name = 'theme'", "dark"},
+        {"unrelated tables", "CREATE TABLE users(id INTEGER, login TEXT); INSERT INTO users VALUES(1, 'ann');",
+         "SELECT login FROM users", "ann"},
+    };
+    for (const ForeignCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file_);
+        ASSERT_TRUE(ExecSql(file_, c.sql));
+        const std::string before = ReadBytes(file_);
+        Debug::Capture log;
+        PrefsStore::OpenResult r = PrefsStore::Open(file_);
+        EXPECT_EQ(r.status, PrefsOpenStatus::Recovered);
+        ASSERT_FALSE(r.movedAside.empty());
+        EXPECT_TRUE(r.store->HasFile());
+        EXPECT_EQ(r.store->Count(), 0u);
+        r.store->SetInt("coins", 5);
+        r.store.reset();
+        EXPECT_EQ(ReadBytes(r.movedAside), before) << "the other program's file was written";
+        EXPECT_EQ(QuerySql(r.movedAside, c.check), c.answer);
+        EXPECT_EQ(QuerySql(r.movedAside, "PRAGMA user_version"), "0");
+        EXPECT_EQ(QuerySql(file_, "SELECT value FROM prefs WHERE key = 'coins'"), "5");
+        EXPECT_TRUE(log.Contains("another program")) << (log.entries().empty() ? "" : log.entries().front().message);
+        std::filesystem::remove(r.movedAside);
+    }
+}
+
 TEST_F(PrefsStoreFaultTest, FileFromANewerVersionIsReadWithAWarning) {
     {
         auto r = PrefsStore::Open(file_);
