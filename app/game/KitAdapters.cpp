@@ -4,6 +4,7 @@
 
 #include "ads/AdsController.h"
 #include "ballistics/BulletTimeFastForward.h"
+#include "ballistics/DynamicScopeSystem.h"
 #include "core/GameController.h"
 #include "core/GameTypes.h"
 #include "kit/InputState.h"
@@ -173,6 +174,7 @@ void KitAdapters::OnBeginFrame() {
         for (InputState* state : FindObjectsOfType<InputState>()) Feed(*input, *state);
         const float scroll = input->GetAxis(N::kScroll);
         if (scroll != 0) InputState::AddAxis(InputState::kScrollAxis, scroll);
+        if (input->GetButtonDown(N::kScopeMagnification)) InputState::AddAxis(DynamicScopeSystem::kMagnificationAxis, 1);
         EnsureCamera();
     }
 }

@@ -89,6 +89,7 @@ void BulletTimeCameraDefault::BulletTimeStarted(Transform* bullet, Transform* hi
     if (m_cameraEffects.empty()) return;
     m_bullet = bullet;
     m_hitTarget = hitTarget;
+    RememberTarget();
     m_currentPath = bulletPath;
     m_currentHitDistance = totalDistance;
     if (m_camera) m_camera->SetOn(true);
@@ -141,10 +142,16 @@ Vector3 BulletTimeCameraDefault::AnchorPosition(PositionType type) const {
         case PositionType::OnBullet:
             if (m_bulletsPathFinished || !m_bullet) return m_bulletLastPosition;
             return m_bullet->position();
-        case PositionType::OnTarget: return m_hitTarget ? m_hitTarget->position() : Vector3{};
+        case PositionType::OnTarget: return m_hitTarget ? m_hitTarget->position() : m_targetLastPosition;
         case PositionType::OnPath: return m_pathPosition;
     }
     return {};
+}
+
+void BulletTimeCameraDefault::RememberTarget() {
+    if (!m_hitTarget) return;
+    m_targetLastPosition = m_hitTarget->position();
+    m_targetLastRotation = m_hitTarget->rotation();
 }
 
 Routine BulletTimeCameraDefault::StageRoutine(int index) {
@@ -199,6 +206,7 @@ Routine BulletTimeCameraDefault::StageRoutine(int index) {
     // Aim.
     m_currentLookSpeed = stage.m_startLookSpeed;
     m_lookTarget = stage.m_lookAtBullet ? m_bullet : m_hitTarget;
+    m_lookAtTarget = !stage.m_lookAtBullet;
     m_lookOffset = stage.m_lookAtOffset;
     m_lookInterp.running = false;
     if (stage.m_interpolateLookSpeed) {
@@ -351,6 +359,9 @@ void BulletTimeCameraDefault::ClearState() {
     m_currentPathPercent = -1;
     m_bulletLastPosition = {};
     m_bulletLastRotation = Quaternion::identity;
+    m_targetLastPosition = {};
+    m_targetLastRotation = Quaternion::identity;
+    m_lookAtTarget = false;
     m_updateEnabled = m_lateUpdateEnabled = m_checkForNextStage = m_bulletsPathFinished = false;
     m_posInterp.running = m_lookInterp.running = m_tiltInterp.running = m_timeInterp.running = false;
     m_shake.running = false;
@@ -391,9 +402,14 @@ void BulletTimeCameraDefault::Update() {
     const float dt = Time::unscaledDeltaTime();
     StepInterpolations(dt);
     StepShake(dt);
+    RememberTarget();
     if (!m_updateEnabled || !m_cameraTransform) return;
     Vector3 aim = m_lookOffset;
-    if (m_lookTarget) aim = m_lookTarget->position() + m_lookTarget->rotation() * m_lookOffset;
+    if (m_lookTarget) {
+        aim = m_lookTarget->position() + m_lookTarget->rotation() * m_lookOffset;
+    } else if (m_lookAtTarget) {
+        aim = m_targetLastPosition + m_targetLastRotation * m_lookOffset;
+    }
     m_usedZTilt = Mathf::Lerp(m_usedZTilt, m_currentZTilt, Mathf::Clamp(dt * m_zTiltSpeed, 0.0f, 1.0f));
     const Vector3 toAim = aim - m_cameraTransform->position();
     const Quaternion look = toAim.sqrMagnitude() < 1e-10f ? Quaternion::identity : Quaternion::LookRotation(toAim);
@@ -411,7 +427,7 @@ void BulletTimeCameraDefault::LateUpdate() {
         case PositionType::OnBullet:
             rot = (m_bulletsPathFinished || !m_bullet) ? m_bulletLastRotation : m_bullet->rotation();
             break;
-        case PositionType::OnTarget: rot = m_hitTarget ? m_hitTarget->rotation() : Quaternion::identity; break;
+        case PositionType::OnTarget: rot = m_hitTarget ? m_hitTarget->rotation() : m_targetLastRotation; break;
         case PositionType::OnPath: rot = m_pathRotation; break;
     }
     Vector3 wanted = anchor + rot * m_currentPositionOffset;

@@ -147,6 +147,12 @@ private:
     float m_currentPathPercent = -1;
     Vector3 m_bulletLastPosition;
     Quaternion m_bulletLastRotation = Quaternion::identity;
+    // Where the target was last seen: a target killed by the shot goes (its
+    // body falls there), and the camera stays on that place, not the origin.
+    Vector3 m_targetLastPosition;
+    Quaternion m_targetLastRotation = Quaternion::identity;
+    bool m_lookAtTarget = false;
+    void RememberTarget();
     bool m_updateEnabled = false;
     bool m_lateUpdateEnabled = false;
     bool m_checkForNextStage = false;

@@ -20,4 +20,26 @@ void CameraView::SetFieldOfView(float degrees) {
     else ViewCamera::SetFieldOfView(degrees);
 }
 
+bool CullingLayersView::IsOn() const { return !m_hidden; }
+
+void CullingLayersView::SetOn(bool on) {
+    if (on == !m_hidden) return;
+    m_hidden = !on;
+    if (!camera) return;
+    if (on) {
+        camera->cullingMask |= m_removed;
+        m_removed = 0;
+    } else {
+        m_removed = camera->cullingMask & layers;
+        camera->cullingMask &= ~layers;
+    }
+}
+
+void CullingLayersView::LateUpdate() {
+    if (!m_hidden || !camera) return;
+    // Whatever the view put back meanwhile is given back when switched on.
+    m_removed |= camera->cullingMask & layers;
+    camera->cullingMask &= ~layers;
+}
+
 }  // namespace fps

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ballistics/SniperAndBallisticsSystem.h"
+#include "kit/InputState.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Canvas.h"
 
@@ -39,6 +40,36 @@ void DynamicScopeSystem::Awake() {
 void DynamicScopeSystem::Start() {
     if (m_ZoomSlider) m_ZoomSlider->gameObject()->SetActive(false);
     if (m_zoomLevelText) m_zoomLevelText->gameObject()->SetActive(false);
+}
+
+void DynamicScopeSystem::Update() {
+    if (m_levelLabelHideAt >= 0 && Time::unscaledTimeAsDouble() >= m_levelLabelHideAt) {
+        m_levelLabelHideAt = -1;
+        if (m_zoomLevelText) m_zoomLevelText->gameObject()->SetActive(false);
+    }
+    const Ballistics* b = Ballistics::instance();
+    if (!m_isActive || m_zoomLevels.empty() || (b && b->BulletTimeRunning())) return;
+    const float wheel = InputState::GetAxis(InputState::kScrollAxis);
+    if (wheel > 0) StepMagnification(1);
+    if (wheel < 0) StepMagnification(-1);
+    const int presses = Mathf::RoundToInt(InputState::GetAxis(kMagnificationAxis));
+    if (presses > 0) StepMagnification(presses, true);
+}
+
+void DynamicScopeSystem::StepMagnification(int steps, bool wrap) {
+    const int count = static_cast<int>(m_zoomLevels.size());
+    if (count == 0 || steps == 0) return;
+    int level = m_currentZoomLevel + steps;
+    level = wrap ? ((level % count) + count) % count : Mathf::Clamp(level, 0, count - 1);
+    if (level == m_currentZoomLevel) return;
+    m_currentZoomLevel = level;
+    ApplyLevel();
+}
+
+void DynamicScopeSystem::ShowLevelLabel() {
+    if (!m_zoomLevelText) return;
+    m_zoomLevelText->gameObject()->SetActive(true);
+    m_levelLabelHideAt = Time::unscaledTimeAsDouble() + kLevelLabelSeconds;
 }
 
 void DynamicScopeSystem::OnDestroy() {
@@ -79,6 +110,8 @@ void DynamicScopeSystem::ScopeActivation(bool activate, std::shared_ptr<BulletPr
     if (activate) {
         const ZoomLevel& level = m_zoomLevels[static_cast<std::size_t>(m_currentZoomLevel)];
         if (m_zoomLevelText) m_zoomLevelText->text = level.m_level;
+        // The magnification shows as the scope comes up, as on every change.
+        if (!instantActivation) ShowLevelLabel();
         s_sensitivityMultiplier = level.m_sensitivityMultiplier;
         OnZeroDistanceChanged();
         if (instantActivation) {
@@ -121,6 +154,7 @@ void DynamicScopeSystem::ApplyLevel() {
     if (m_mainCamera) m_mainCamera->SetFieldOfView(level.m_cameraFOV);
     s_sensitivityMultiplier = level.m_sensitivityMultiplier;
     if (fpsPlayer) fpsPlayer->SetWeaponZoomSensitivity(level.m_sensitivityMultiplier);
+    ShowLevelLabel();
 }
 
 void DynamicScopeSystem::ZoomIn() {

@@ -8,12 +8,20 @@
 /// and steps aside (instantly) for a bullet-time sequence, coming back when
 /// it ends.
 ///
+/// While raised (and no replay runs) the mouse wheel steps the level up
+/// and down within the list (kScrollAxis, 0.1 a notch), and the gamepad's
+/// magnification button (axis kMagnificationAxis, 1 a press) steps it up,
+/// from the last level round to the first. The level label shows for
+/// kLevelLabelSeconds of real time after every change of level; the touch
+/// slider keeps its own ZoomIn / ZoomOut.
+///
 /// Needs at least one zoom level to be raised or stepped; with none, those
 /// calls log a warning and change nothing. Missing labels, slider, cameras
 /// or player link are skipped. KitScopePlayerLink joins it to the kit.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ballistics/BulletPoint.h"
@@ -33,6 +41,10 @@ namespace fps {
 
 class DynamicScopeSystem : public Behaviour, public ScopeSliderHook, public IPointerDownHandler {
 public:
+    /// One press of the gamepad's magnification button (fed by the input bridge).
+    static constexpr std::string_view kMagnificationAxis = "Scope Magnification";
+    /// Real seconds the level label stays after a change of level.
+    static constexpr float kLevelLabelSeconds = 1.5f;
     static constexpr int DROP_DISTANCE_INTERVAL = 100;
     static constexpr int MIN_MUZZLEVELOCTIY_TOCALCULATE = 100;
 
@@ -62,6 +74,9 @@ public:
                          bool instantActivation);
     void ZoomIn();
     void ZoomOut();
+    /// Moves the level by `steps` (clamped to the list, or round it with
+    /// `wrap`) without touching the zoom button; shows the label.
+    void StepMagnification(int steps, bool wrap = false);
     /// The slider's value-changed notification.
     void zoomValueChanged(float value);
     /// A press on the overlay: presses the player's zoom button once.
@@ -87,6 +102,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -94,6 +110,7 @@ protected:
 private:
     Routine ActivationRoutine(bool activate, float delay);
     void ApplyLevel();
+    void ShowLevelLabel();
     void OnBulletActivated(BulletProperties&) {}
 
     static inline InstanceSlot<DynamicScopeSystem> _instance;
@@ -108,6 +125,8 @@ private:
     RoutineHandle m_activationRoutine;
     Ref<CanvasGroup> m_canvasGroup;
     float m_tempzoomvalue = 0;
+    /// Real time at which the level label hides again (below 0: not shown by a change).
+    double m_levelLabelHideAt = -1;
 };
 
 }  // namespace fps

@@ -1,5 +1,7 @@
 #include "ballistics/SniperAndBallisticsSystem.h"
 
+#include <utility>
+
 #include "ballistics/BulletTimeTarget.h"
 #include "ballistics/BulletTimeUtility.h"
 #include "platform/math/Mathf.h"
@@ -29,6 +31,23 @@ struct SniperAndBallisticsSystem::SequenceGuard {
     ~SequenceGuard() {
         if (owner->m_sequencePhase != SequencePhase::Idle) owner->EndCutShortSequence();
     }
+};
+
+// Tells a shot's owner once that its flight is over; a flight stopped
+// before its end reports no hit.
+struct SniperAndBallisticsSystem::ShotDoneGuard {
+    ShotDone onDone;
+    explicit ShotDoneGuard(ShotDone d) : onDone(std::move(d)) {}
+    ShotDoneGuard(const ShotDoneGuard&) = delete;
+    ShotDoneGuard& operator=(const ShotDoneGuard&) = delete;
+    ~ShotDoneGuard() { Report(nullptr); }
+    void Report(const BulletPoint* hit) {
+        if (!onDone) return;
+        const ShotDone d = std::move(onDone);
+        onDone = nullptr;
+        d(hit);
+    }
+    ShotDone Take() { return std::exchange(onDone, nullptr); }
 };
 
 void SniperAndBallisticsSystem::Awake() { _instance.Register(this); }
@@ -84,24 +103,28 @@ BulletPoint SniperAndBallisticsSystem::CreateNewBulletPoint(const Hit& hit, Poin
                            isPointAfterTargetHit);
 }
 
-void SniperAndBallisticsSystem::FireBallisticsBullet(std::shared_ptr<BulletProperties> properties,
-                                                     Transform* bulletTimeTransform, Transform* bulletTimeBullet) {
-    if (m_isBulletTimeRunning) return;
-    if (!properties) return;
+bool SniperAndBallisticsSystem::FireBallisticsBullet(std::shared_ptr<BulletProperties> properties,
+                                                     Transform* bulletTimeTransform, Transform* bulletTimeBullet,
+                                                     ShotDone onDone) {
+    if (m_isBulletTimeRunning) return false;
+    if (!properties) return false;
     if (!properties->m_zeroCalculated) {
         Debug::LogError(kNotZeroedError);
-        return;
+        return false;
     }
     const bool candidate = bulletTimeBullet && m_bulletTimeEnabled && !EBulletTimeStarted.empty() &&
                            Random::value() > 1 - m_btChance;
-    StartRoutine("FireBallisticsBulletRoutine",
-                 FireBallisticsBulletRoutine(std::move(properties), bulletTimeTransform, bulletTimeBullet, candidate));
+    StartRoutine("FireBallisticsBulletRoutine", FireBallisticsBulletRoutine(std::move(properties), bulletTimeTransform,
+                                                                            bulletTimeBullet, candidate,
+                                                                            std::move(onDone)));
+    return true;
 }
 
 Routine SniperAndBallisticsSystem::FireBallisticsBulletRoutine(std::shared_ptr<BulletProperties> properties,
                                                                Ref<Transform> bulletTimeFireTransform,
                                                                Ref<Transform> bulletTimeBullet,
-                                                               bool checkForBulletTime) {
+                                                               bool checkForBulletTime, ShotDone onDone) {
+    ShotDoneGuard done{std::move(onDone)};
     Transform* fire = m_fireTransform.get();
     if (!properties || !fire) co_return;
     const ShotSetup shot = MakeShotSetup(fire->position(), fire->rotation(), *properties, CurrentZeroDistance());
@@ -118,10 +141,12 @@ Routine SniperAndBallisticsSystem::FireBallisticsBulletRoutine(std::shared_ptr<B
             }
         }
         if (target) {
-            StartRoutine("BulletTime", BulletTime(points, bulletTimeFireTransform, bulletTimeBullet, target));
+            StartRoutine("BulletTime",
+                         BulletTime(points, bulletTimeFireTransform, bulletTimeBullet, target, done.Take()));
         } else {
-            StartRoutine("FireBallisticsBulletRoutine",
-                         FireBallisticsBulletRoutine(properties, bulletTimeFireTransform, bulletTimeBullet, false));
+            StartRoutine("FireBallisticsBulletRoutine", FireBallisticsBulletRoutine(properties, bulletTimeFireTransform,
+                                                                                    bulletTimeBullet, false,
+                                                                                    done.Take()));
         }
         co_return;
     }
@@ -129,6 +154,11 @@ Routine SniperAndBallisticsSystem::FireBallisticsBulletRoutine(std::shared_ptr<B
     float remaining = shot.lifeTime;
     float travel = 0;
     Vector3 position = shot.position;
+    // The flight keeps pace with game time: each frame it flies every step
+    // whose time has come, however long the frame was, so the hit lands at
+    // its flight time whatever the frame rate.
+    const double launched = Time::timeAsDouble();
+    double flown = 0;
     while (remaining > 0) {
         float dt = remaining > shot.stepTime ? shot.stepTime : remaining;
         travel += dt;
@@ -142,9 +172,12 @@ Routine SniperAndBallisticsSystem::FireBallisticsBulletRoutine(std::shared_ptr<B
             // reference that survives its destruction, the raw hit does not.
             point = MakeStepPoint(step, hit, shot);
         }
-        co_await Seconds{dt};
+        flown += dt;
+        const double due = launched + flown - Time::timeAsDouble();
+        if (due > 1e-6) co_await Seconds{static_cast<float>(due)};
         if (struck) {
             CheckForHitEvents(point);
+            done.Report(&point);
             break;
         }
         if (shot.kineticEnergy <= 0) break;
@@ -155,7 +188,8 @@ Routine SniperAndBallisticsSystem::FireBallisticsBulletRoutine(std::shared_ptr<B
 
 Routine SniperAndBallisticsSystem::BulletTime(std::vector<BulletPoint> bulletPath,
                                               Ref<Transform> bulletTimeFireTransform, Ref<Transform> bulletTransform,
-                                              Ref<Transform> hitTarget) {
+                                              Ref<Transform> hitTarget, ShotDone onDone) {
+    ShotDoneGuard done{std::move(onDone)};
     if (bulletPath.empty()) co_return;
     SequenceGuard guard{this};
 
@@ -221,6 +255,7 @@ Routine SniperAndBallisticsSystem::BulletTime(std::vector<BulletPoint> bulletPat
             EBulletTimePathFinished();
         }
         CheckForHitEvents(point);
+        if (point.m_hitType != PointHitType::None) done.Report(&point);
     }
 
     if (Transform* b = bulletTransform.get()) b->gameObject()->SetActive(false);

@@ -6,7 +6,8 @@
 ///
 /// A shot (FireBallisticsBullet) with a record whose zero distances were
 /// calculated (ActivateBullet) is either
-/// - a normal flight: 0.01 s steps in game time, one ray per step, ending at
+/// - a normal flight: 0.01 s steps that keep pace with game time (a long
+///   frame flies every step its time covers), one ray per step, ending at
 ///   the first hit (ENormalHit, EAnyHit) or when the record's life time is
 ///   used up; or
 /// - for a bullet-time candidate, a check flight: the whole path within the
@@ -43,6 +44,7 @@
 /// rays in its frame (BallisticFlight.h), not a ray per step; a normal flight
 /// casts one ray per step.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,10 @@ public:
     /// (distanceTravelled, totalDistance), m
     using BulletTimeUpdateEvent = Event<float, float>;
     using BulletTimeEndEvent = Event<>;
+    /// Told once when one shot's flight is over: its hit point, or null when
+    /// it hit nothing (or its flight was stopped). Pairs a hit with the shot
+    /// that made it, which the class-level events cannot.
+    using ShotDone = std::function<void(const BulletPoint*)>;
 
     /// Global time scale during a sequence.
     static constexpr float BT_GENERALTIMESCALE = 0.01f;
@@ -135,8 +141,10 @@ public:
     /// `bulletTimeTransform` is the weapon's shot origin and
     /// `bulletTimeBullet` its visible bullet, both used only by bullet time.
     /// Returns at once; the flight runs as a routine of this component.
-    void FireBallisticsBullet(std::shared_ptr<BulletProperties> properties, Transform* bulletTimeTransform,
-                              Transform* bulletTimeBullet);
+    /// False when the shot was dropped (a sequence runs, no record, an
+    /// uncalculated record): then `onDone` is never called.
+    bool FireBallisticsBullet(std::shared_ptr<BulletProperties> properties, Transform* bulletTimeTransform,
+                              Transform* bulletTimeBullet, ShotDone onDone = {});
     /// Fills the record's zeroing table for every zero distance and marks it calculated.
     void ActivateBullet(BulletProperties& properties);
     void CycleZeroDistanceUp();
@@ -149,10 +157,10 @@ public:
     /// The flight routine: a normal flight, or with `checkForBulletTime` a check flight.
     Routine FireBallisticsBulletRoutine(std::shared_ptr<BulletProperties> properties,
                                         Ref<Transform> bulletTimeFireTransform, Ref<Transform> bulletTimeBullet,
-                                        bool checkForBulletTime);
+                                        bool checkForBulletTime, ShotDone onDone = {});
     /// The bullet-time sequence over `bulletPath` (its own copy).
     Routine BulletTime(std::vector<BulletPoint> bulletPath, Ref<Transform> bulletTimeFireTransform,
-                       Ref<Transform> bulletTransform, Ref<Transform> hitTarget);
+                       Ref<Transform> bulletTransform, Ref<Transform> hitTarget, ShotDone onDone = {});
 
 protected:
     void Awake() override;
@@ -160,6 +168,7 @@ protected:
 private:
     enum class SequencePhase { Idle, Playing, WaitingBeforeReset, WaitingBeforeEnd };
     struct SequenceGuard;
+    struct ShotDoneGuard;
 
     void EndCutShortSequence();
 

@@ -74,6 +74,16 @@ void Crosshair::ShowKillEffect() {
     storedKillSpread = killSpread.value;
 }
 
+void Crosshair::ShowKillEffect(bool headShot) {
+    ShowKillEffect();
+    if (headShot) headShotLeft = kMarkSeconds;
+}
+
+void Crosshair::ShowReward(int coins) {
+    rewardText = "+" + std::to_string(coins);
+    rewardLeft = kMarkSeconds;
+}
+
 void Crosshair::DrawEffect(float& stored, float hideValue, const CrosshairSpread& effect,
                            const std::shared_ptr<CrosshairPreset>& preset) {
     if (stored < hideValue) return;
@@ -90,6 +100,21 @@ void Crosshair::OnGUI() {
     DrawEffect(storedHitSpread, hitHideValue, hitSpread, hitPreset);
     DrawEffect(storedKillSpread, killHideValue, killSpread, killPreset);
     GUI::setMatrix(before);
+    // The marks over and under the centre, upright whatever the presets turned.
+    const Vector2 c = CrosshairUtility::GetScreenCenter();
+    const float dt = Time::unscaledDeltaTime();
+    const Color tint = GUI::color();
+    if (headShotLeft > 0) {
+        GUI::setColor(Color(1.0f, 0.82f, 0.2f, 1));
+        GUI::Label(Rect(c.x - 70, c.y - 78, 140, 28), "HEADSHOT");
+        headShotLeft = Mathf::Max(0.0f, headShotLeft - dt);
+    }
+    if (rewardLeft > 0) {
+        GUI::setColor(Color(1.0f, 0.9f, 0.35f, 1));
+        GUI::Label(Rect(c.x - 50, c.y + 44, 100, 28), rewardText);
+        rewardLeft = Mathf::Max(0.0f, rewardLeft - dt);
+    }
+    GUI::setColor(tint);
 }
 
 }  // namespace fps

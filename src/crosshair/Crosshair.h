@@ -3,8 +3,12 @@
 /// three presets every GUI pass: the base preset opened to a spread that
 /// follows the player's state through the state table and widens on every
 /// shot, a hit preset that flashes open on a hit, and a kill preset that does
-/// the same on a kill. Hidden until the match starts; follows the match's
-/// start, end, pause and resume events while active.
+/// the same on a kill (in place of the hit preset), with "HEADSHOT" over the
+/// centre for a head shot and "+<coins>" under it for a counted kill, each
+/// for kMarkSeconds of drawn time. Everything turns and centres on the
+/// screen's middle as it is at each draw (a resize or full screen moves it).
+/// Hidden until the match starts; follows the match's start, end, pause and
+/// resume events while active.
 ///
 /// Every GUI pass advances the spreads with the frame's game time, so a frame
 /// with two passes advances them twice. The base preset is required to draw;
@@ -12,6 +16,7 @@
 /// hide value (a missing one is skipped).
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "crosshair/CrosshairPreset.h"
@@ -46,6 +51,17 @@ public:
     void ShowHitEffect() override;
     /// Ends a running hit effect and opens the kill effect.
     void ShowKillEffect();
+    /// The kill effect, and with `headShot` the head-shot mark over it.
+    void ShowKillEffect(bool headShot) override;
+    /// "+<coins>" under the centre, for a kill the match counts.
+    void ShowReward(int coins);
+    /// Seconds the head-shot mark and the reward stay up, counted only while
+    /// the crosshair is drawn (a replay's kill shows them once it is over).
+    static constexpr float kMarkSeconds = 1.2f;
+    /// What is up now: seconds left (0 when none) and the reward's text.
+    float HeadShotMarkLeft() const { return headShotLeft; }
+    float RewardLeft() const { return rewardLeft; }
+    const std::string& RewardText() const { return rewardText; }
     void ShowCrossHair() { gamevisible = true; }
     void HideCrosshair() { gamevisible = false; }
     bool Visible() const { return visible; }
@@ -100,6 +116,9 @@ private:
     Ref<ControllerBase> controller;
     float storedHitSpread = 0;
     float storedKillSpread = 0;
+    float headShotLeft = 0;
+    float rewardLeft = 0;
+    std::string rewardText;
 };
 
 }  // namespace fps

@@ -22,6 +22,8 @@ void CrosshairPreset::DrawElementsLayout(float spread) {
         const auto state = static_cast<std::int32_t>(m_controller->GetState());
         if ((state & static_cast<std::int32_t>(hideState)) != 0) return;
     }
+    // Taken at every draw: the window may have been resized or gone full screen.
+    m_screenCenter = CrosshairUtility::GetScreenCenter();
     ProcesssingRotation();
     GUIUtility::RotateAroundPivot(m_updatedAngle, m_screenCenter);
     OnElementsGUI(spread);

@@ -80,6 +80,9 @@ public:
     /// False when the shot could not fly (no ballistics in the scene, no
     /// bullet record): the weapon then fires its own instant hit.
     virtual bool FireBallisticsBullet(WeaponController& weapon) = 0;
+    /// True while a slow-motion replay of a shot runs: the weapons then drop
+    /// their shots before they use a round, play a sound or kick.
+    virtual bool ShotsHeld() const { return false; }
 };
 
 /// 13. The scope overlay's magnification slider, shown while a scope zoom is held.
@@ -163,6 +166,9 @@ public:
     virtual void HealPlayer(float healAmt) = 0;
     /// A shot of the player's landed: show the hit marker.
     virtual void UpdateHitTime() = 0;
+    /// That shot killed (before UpdateHitTime of the same hit); `headShot`
+    /// when it struck the head.
+    virtual void KillConfirmed(bool /*headShot*/) {}
 };
 
 /// A weapon's crosshair (the game's crosshair implements it on the weapon).
@@ -175,6 +181,8 @@ public:
     virtual void SetVisible(bool visible) = 0;
     /// The hit effect of a landed shot.
     virtual void ShowHitEffect() = 0;
+    /// The kill effect, in place of the hit effect, of a shot that killed.
+    virtual void ShowKillEffect(bool /*headShot*/) {}
 };
 
 /// One hit on something damageable.

@@ -43,9 +43,16 @@ void SightsController::Update() {
     positionBobAmt = Vector2::Lerp(positionBobAmt, wantPos, b);
     angleBobAmt = Vector3::Lerp(angleBobAmt, wantAngle, b);
 
+    // A scoped weapon's view belongs to the scope overlay, which sets the
+    // field of view of each magnification and fades it in and out.
+    Camera* cam = viewCamera.get();
+    if (scopeDrivesView && weapon && weapon->m_useDynamicScopeSystem && cam) {
+        fieldOfView = cam->fieldOfView;
+        return;
+    }
     const float wantFov = aiming ? weapon->zoomFov : defaultFieldOfView;
     fieldOfView += (wantFov - fieldOfView) * Mathf::Clamp01(fovBlendSpeed * dt);
-    if (Camera* cam = viewCamera.get()) cam->fieldOfView = fieldOfView;
+    if (cam) cam->fieldOfView = fieldOfView;
 }
 
 }  // namespace fps

@@ -64,6 +64,9 @@ public:
     float fieldOfView = 65.0f;
     float defaultFieldOfView = 65.0f;
     float fovBlendSpeed = 10.0f;
+    /// The scene's scope overlay sets the view's field of view for weapons
+    /// that use it (its magnifications); the sights then only follow it.
+    bool scopeDrivesView = false;
 
     Ref<MouseLook> mouseLook;
     /// The camera the player sees through (optional).

@@ -3,8 +3,11 @@
 #include "kit/ImpactEffects.h"
 #include "kit/InputState.h"
 #include "kit/MouseLook.h"
+#include "kit/NpcHealth.h"
+#include "kit/NpcHitbox.h"
 #include "kit/PlayerMotor.h"
 #include "kit/SightsController.h"
+#include "kit/TagLocationDamage.h"
 #include "kit/WeaponInventory.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Random.h"
@@ -96,7 +99,8 @@ void WeaponController::Update() {
     if (in->reloadPress) StartReload();
 
     const bool wantFire = semiAuto ? in->firePress : in->fireHold;
-    if (wantFire && !lastReload && !meleeActive && !lowered && now >= shootStartTime + fireRate) {
+    const bool held = KitHooks::ballistics && KitHooks::ballistics->ShotsHeld();
+    if (wantFire && !held && !lastReload && !meleeActive && !lowered && now >= shootStartTime + fireRate) {
         if (bulletsLeft > 0) {
             Fire();
         } else if (ammo > 0) {
@@ -152,6 +156,12 @@ void WeaponController::InstantHits() {
 void WeaponController::ApplyShotHit(Collider* collider, Vector3 point, Vector3 normal, Vector3 direction) {
     if (!collider) return;
     if (auto* target = collider->GetComponentInParent<Damageable>()) {
+        // Whether this hit is the one that kills, for the kill marker.
+        const auto* hitbox = collider->GetComponent<NpcHitbox>();
+        Ref<NpcHealth> npc = hitbox && hitbox->health ? hitbox->health.get() : collider->GetComponentInParent<NpcHealth>();
+        const bool wasAlive = npc && !npc->isdead;
+        const auto* part = collider->GetComponent<TagLocationDamage>();
+        const bool headShot = part && part->location == HitLocation::Head;
         DamageInfo info;
         info.damage = damage;
         info.direction = direction.normalized();
@@ -162,6 +172,9 @@ void WeaponController::ApplyShotHit(Collider* collider, Vector3 point, Vector3 n
         info.hitBody = collider;
         info.force = force;
         target->ApplyDamage(info);
+        if (wasAlive && npc && npc->isdead) {
+            if (KitPlayer* p = Player()) p->KillConfirmed(headShot);
+        }
         // Hook 6.
         if (!collider->CompareTag("NoHitMark")) {
             if (KitPlayer* p = Player()) p->UpdateHitTime();

@@ -10,17 +10,22 @@
 #include "ballistics/KitScopePlayerLink.h"
 #include "ballistics/SniperAndBallisticsSystem.h"
 #include "core/DataController.h"
+#include "core/GameController.h"
 #include "core/UiBuild.h"
 #include "crosshair/Crosshair.h"
 #include "crosshair/CrosshairPresetFile.h"
+#include "kit/HudNavigation.h"
 #include "kit/Layers.h"
+#include "kit/SightsController.h"
 #include "kit/WeaponController.h"
+#include "levels/InGameController.h"
 #include "levels/PlayerController.h"
 #include "menus/InventoryCards.h"
 #include "menus/WeaponUpgrade.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderEnvironment.h"
 #include "platform/ui/UI.h"
 #include "player/FPSPlayer.h"
 
@@ -31,6 +36,8 @@ namespace {
 // Sorting order of the scope picture: over the world and the HUD bars,
 // under the touch controls (5) and every screen of the match.
 constexpr int kScopeOrder = 3;
+// The replay's letterbox bars: over the touch controls (5), under the pause screen.
+constexpr int kLetterboxOrder = 6;
 
 // Pixels of gap between opposite bars for each exact player state; a state
 // missing from the table keeps the last spread.
@@ -140,6 +147,14 @@ DynamicScopeSystem* BuildScope(PlayerRig& rig) {
     scope->m_zoomLevels = {{"4x", 15, 0.5f}, {"8x", 7.5f, 0.3f}, {"12x", 5, 0.2f}};
     auto* mainView = rig.mainCamera->gameObject()->AddComponent<CameraView>();
     scope->m_mainCamera = mainView;
+    // One camera draws the world and the held weapon: the weapon's "camera"
+    // is its layer in that camera, and the body's layer with it, so nothing
+    // of the player shows through the scope in either view.
+    auto* weaponView = rig.mainCamera->gameObject()->AddComponent<CullingLayersView>();
+    weaponView->camera = rig.mainCamera->GetComponent<Camera>();
+    weaponView->layers = (1u << kLayerPlayerWeapon) | (1u << kLayerPlayer);
+    scope->weaponCamera = weaponView;
+    if (auto* sights = rig.player->GetComponent<SightsController>()) sights->scopeDrivesView = true;
     auto* link = rig.player->AddComponent<KitScopePlayerLink>();
     link->input = rig.input;
     link->inventory = rig.inventory;
@@ -168,6 +183,37 @@ BulletTimeCameraDefault* BuildBulletTimeCamera() {
     return bt;
 }
 
+// "+100" under the crosshair for every enemy the match counts off (the
+// coins it pays per enemy), whoever's shot it was.
+class CountedKillReward final : public Behaviour {
+protected:
+    void LateUpdate() override {
+        const InGameController* hud = InGameController::instance();
+        if (!hud) return;
+        const int now = hud->CurrentEnemies;
+        const int counted = seen_ - now;
+        seen_ = now;
+        if (counted <= 0) return;
+        const FPSPlayer* player = FPSPlayer::instance();
+        const WeaponController* weapon = player ? player->WeaponBehaviorComponent.get() : nullptr;
+        if (auto* crosshair = weapon ? weapon->GetComponent<Crosshair>() : nullptr) {
+            crosshair->ShowReward(counted * InGameController::kRewardPerEnemy);
+        }
+    }
+
+private:
+    int seen_ = 0;
+};
+
+// Black bars over the top and the bottom eighth of the screen while a
+// replay plays (shown by MatchHudCover).
+Canvas* BuildLetterbox() {
+    Canvas* canvas = MakeScreenCanvas("BulletCamLetterbox", kLetterboxOrder, false);
+    MakePanel(canvas, "TopBar", {{0.5f, 1}, {0.5f, 1}, {}, {4000, 90}}, Color::black);
+    MakePanel(canvas, "BottomBar", {{0.5f, 0}, {0.5f, 0}, {}, {4000, 90}}, Color::black);
+    return canvas;
+}
+
 // Each weapon gets what its card's upgrades earned; weapons no card gives
 // stay as they are.
 void ApplyUpgrades(const std::vector<WeaponController*>& weapons) {
@@ -186,6 +232,76 @@ void ApplyUpgrades(const std::vector<WeaponController*>& weapons) {
 }
 
 }  // namespace
+
+void MatchHudCover::LateUpdate() {
+    const bool replay = ballistics && ballistics->BulletTimeRunning();
+    const bool scoped = !replay && scope && scope->IsActive();
+    Apply(scoped, replay);
+}
+
+void MatchHudCover::OnDestroy() { Apply(false, false); }
+
+void MatchHudCover::Apply(bool scoped, bool replay) {
+    const bool hideNavigation = scoped || replay;
+    const bool wasHidingNavigation = scoped_ || replay_;
+    if (hideNavigation != wasHidingNavigation) {
+        if (hideNavigation) {
+            for (HudNavigation* nav : FindObjectsOfType<HudNavigation>()) {
+                hiddenNavigation_.push_back({nav, nav->showRadar, nav->showCompass, nav->showIndicator});
+                nav->showRadar = nav->showCompass = nav->showIndicator = false;
+            }
+            if (InGameController* hud = InGameController::instance()) clock_ = hud->TimerText;
+            if (Text* t = clock_.get()) t->gameObject()->SetActive(false);
+        } else {
+            for (const NavFlags& f : hiddenNavigation_) {
+                if (HudNavigation* nav = f.nav.get()) {
+                    nav->showRadar = f.radar;
+                    nav->showCompass = f.compass;
+                    nav->showIndicator = f.indicator;
+                }
+            }
+            hiddenNavigation_.clear();
+            if (Text* t = clock_.get()) t->gameObject()->SetActive(true);
+            clock_.reset();
+        }
+    }
+    if (replay != replay_) {
+        if (replay) {
+            for (Canvas* c : FindObjectsOfType<Canvas>()) {
+                if (!c->isRootCanvas() || !c->enabled() || c->sortingOrder >= kScreensOrder) continue;
+                if (c == letterbox.get()) continue;
+                c->setEnabled(false);
+                hiddenCanvases_.push_back(c);
+            }
+            for (Crosshair* x : FindObjectsOfType<Crosshair>()) {
+                if (!x->GameVisible()) continue;
+                x->HideCrosshair();
+                hiddenCrosshairs_.push_back(x);
+            }
+            if (RenderEnvironment* env = FindObjectOfType<RenderEnvironment>()) {
+                greyed_ = env;
+                greyBefore_ = env->fog.desaturate;
+                env->fog.desaturate = kReplayDesaturation;
+            }
+        } else {
+            for (const Ref<Canvas>& c : hiddenCanvases_) {
+                if (Canvas* canvas = c.get()) canvas->setEnabled(true);
+            }
+            hiddenCanvases_.clear();
+            // A match that ended meanwhile keeps its crosshairs down.
+            const bool inPlay = GameController::gameStatus() == GameStatus::INGAME;
+            for (const Ref<Crosshair>& x : hiddenCrosshairs_) {
+                if (Crosshair* crosshair = x.get(); crosshair && inPlay) crosshair->ShowCrossHair();
+            }
+            hiddenCrosshairs_.clear();
+            if (RenderEnvironment* env = greyed_.get()) env->fog.desaturate = greyBefore_;
+            greyed_.reset();
+        }
+        if (Canvas* bars = letterbox.get()) bars->setEnabled(replay);
+    }
+    scoped_ = scoped;
+    replay_ = replay;
+}
 
 GameplayPlayer BuildGameplayPlayer(bool bulletCam) {
     GameplayPlayer out;
@@ -215,6 +331,12 @@ GameplayPlayer BuildGameplayPlayer(bool bulletCam) {
     out.ballistics = ballistics;
     out.bulletTimeCamera = BuildBulletTimeCamera();
     out.scope = BuildScope(rig);
+    auto* cover = ballisticsGo->AddComponent<MatchHudCover>();
+    cover->scope = out.scope;
+    cover->ballistics = ballistics;
+    cover->letterbox = BuildLetterbox();
+    out.hudCover = cover;
+    ballisticsGo->AddComponent<CountedKillReward>();
 
     GameObject* survival = GameObject::Create("SurvivalTPSPlayer", rig.player->transform());
     auto* players = GameObject::Create("PlayerController")->AddComponent<PlayerController>();

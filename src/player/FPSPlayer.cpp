@@ -5,6 +5,7 @@
 
 #include "audio/GameplaySoundController.h"
 #include "ballistics/DynamicScopeSystem.h"
+#include "ballistics/SniperAndBallisticsSystem.h"
 #include "camera/CameraControl.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
@@ -51,6 +52,12 @@ NpcAgent* AgentOn(GameObject* go) {
         if (NpcHealth* h = hb->health.get()) return h->agent();
     }
     return nullptr;
+}
+
+// A shot's slow-motion replay owns the time scale while it runs.
+bool ReplayRunning() {
+    const SniperAndBallisticsSystem* sys = SniperAndBallisticsSystem::instance();
+    return sys && sys->BulletTimeRunning();
 }
 
 float AgentHitPoints(NpcAgent* agent) {
@@ -182,6 +189,7 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttac
         angle = GetHitAngle(transform(), attacker->forward());
         if (UIImage* image = DamageIndicator.get()) image->transform()->setLocalEulerAngles({0, 0, -angle});
     }
+    if (attacker) lastAttacker_ = attacker;
     // 3. Already dead.
     if (hitPoints < 1) {
         if (!showHpUnderZero) hitPoints = 0;
@@ -309,8 +317,24 @@ void FPSPlayer::Die() {
         Transform* main = cc->mainCameraTransform.get();
         if (death) death->gameObject()->SetActive(true);
         if (main) main->gameObject()->SetActive(false);
+        AimDeathCamera();
     }
     if (GameController* game = GameController::instance()) game->displayGameOver(2);
+}
+
+void FPSPlayer::AimDeathCamera() {
+    const CameraControl* cc = CameraControlComponent.get();
+    Transform* death = cc ? cc->DeathCameraTransform.get() : nullptr;
+    const Transform* killer = lastAttacker_.get();
+    if (!death || !killer) return;
+    // Over the fallen player's shoulder, the killer in the middle of the view.
+    const Vector3 body = transform()->position();
+    const Vector3 face = killer->position() + Vector3::up * kDeathCameraAimHeight;
+    Vector3 away = body - killer->position();
+    away.y = 0;
+    away = away.sqrMagnitude() > 1e-4f ? away.normalized() : -transform()->forward();
+    death->setPosition(body + away * kDeathCameraBack + Vector3::up * kDeathCameraHeight);
+    death->LookAt(face);
 }
 
 void FPSPlayer::RestartMap() {
@@ -340,13 +364,24 @@ void FPSPlayer::SetLookReference(Quaternion rotation) {
     if (look) look->SetReferenceRotation(rotation);
 }
 
+void FPSPlayer::KillConfirmed(bool headShot) {
+    WeaponController* w = WeaponBehaviorComponent.get();
+    if (!w || !w->showCrosshair) return;
+    if (WeaponCrosshair* c = w->crosshair.get()) {
+        c->ShowKillEffect(headShot);
+        killShown_ = true;
+    }
+}
+
 void FPSPlayer::UpdateHitTime() {
     hitTime = Time::time();
     hitMarkerState = false;
 }
 
 Routine FPSPlayer::ActivateBulletTime(float duration) {
-    if (bulletTimeActive) co_return;
+    // A kill made by the replayed shot is already in slow motion; a second
+    // slow motion after it would only undo where the replay leaves the time.
+    if (bulletTimeActive || ReplayRunning()) co_return;
     bulletTimeActive = true;
     bulletTimeStart_ = Time::time();
     while (true) {
@@ -359,6 +394,9 @@ Routine FPSPlayer::ActivateBulletTime(float duration) {
 }
 
 void FPSPlayer::BulletTimeStep() {
+    // The replay holds the world at its own scale until it ends (its press
+    // fast-forwards it); easing here would bring the hit in at full speed.
+    if (ReplayRunning()) return;
     PlayerMotor* motor = FPSWalkerComponent.get();
     const InputState* in = InputComponent.get();
     if (in && in->bulletTimePress) {
@@ -422,7 +460,8 @@ void FPSPlayer::ZoomButton(WeaponController* weapon) {
         }
     } else if (!held) {
         blockState = false;
-        SetScope(weapon, false, 0);
+        // A tap that zoomed keeps its scope: zoom and scope go up and down together.
+        if (!zoomed) SetScope(weapon, false, 0);
     }
     if (release && !zoomEndState) {
         zoomEnd = now;
@@ -435,14 +474,25 @@ void FPSPlayer::ZoomButton(WeaponController* weapon) {
     }
 }
 
+void FPSPlayer::SyncScope(WeaponController* weapon) {
+    DynamicScopeSystem* scope = DynamicScopeSystem::instance();
+    // The scope steps aside for a replay on its own and comes back after it.
+    if (!scope || ReplayRunning()) return;
+    const bool want = zoomed && weapon && weapon->m_useDynamicScopeSystem;
+    if (scope->IsActive() == want) return;
+    scope->ScopeActivation(want, weapon ? weapon->m_bulletProperties : nullptr, want ? 0.25f : 0.0f, false);
+}
+
 void FPSPlayer::HitMarkerUpdate() {
     const float now = Time::time();
     WeaponController* w = WeaponBehaviorComponent.get();
     if (now < hitTime + 0.3f) {
         if (!hitMarkerState && w && w->meleeSwingDelay == 0 && !w->meleeActive) {
-            if (w->showCrosshair) {
+            // The kill marker of a killing hit stands alone.
+            if (w->showCrosshair && !killShown_) {
                 if (WeaponCrosshair* c = w->crosshair.get()) c->ShowHitEffect();
             }
+            killShown_ = false;
             controllerState = ControllerState::HitMark;
             PlayOnce(hitmarkfx.get(), hitMarker);
             hitMarkerState = true;
@@ -659,6 +709,9 @@ void FPSPlayer::Update() {
     } else {
         zoomBtnState_ = false;
     }
+    // Whatever ended or started the zoom (a tap, prone, a hit that breaks a
+    // block, a weapon switch), the scope follows it.
+    SyncScope(weapon);
     // 7, 8. Hit marker and crosshair.
     HitMarkerUpdate();
     CrosshairVisibility(weapon);
@@ -670,6 +723,8 @@ void FPSPlayer::Update() {
 }
 
 void FPSPlayer::LateUpdate() {
+    // The death camera keeps the killer in view while he moves.
+    if (PlayerisDead) AimDeathCamera();
     const WeaponController* w = WeaponBehaviorComponent.get();
     const MouseLook* look = MouseLookComponent.get();
     const Transform* cam = mainCamTransform_.get();

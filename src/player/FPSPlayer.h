@@ -9,17 +9,23 @@
 /// invulnerable), plays a pain sound (painBig above 30 damage or below 40 hit
 /// points, then none for 0.5..0.75 s), kicks the first-person camera by
 /// t = damage / (painScreenKickAmt x 10) clamped to 0.15 (0.025 for a
-/// blocked hit), and at below 1 hit point sends "Die": the death camera, and
-/// the game-over screen 2 s later. Regeneration refills towards maxRegenHealth
-/// 7 s after the last hit; it is off unless switched on. In a match it is on
-/// (UseMatchRegeneration): 5 s after the last hit the player regains 20 hit
-/// points a second, up to 150 of the 200, so a hard fight leaves its mark.
+/// blocked hit), and at below 1 hit point sends "Die": the death camera
+/// (behind the fallen player, looking at whoever hurt him last, following
+/// him), and the game-over screen 2 s later. Regeneration refills towards
+/// maxRegenHealth 7 s after the last hit; it is off unless switched on. In a
+/// match it is on (UseMatchRegeneration): 5 s after the last hit the player
+/// regains 20 hit points a second, up to 150 of the 200, so a hard fight
+/// leaves its mark.
 ///
 /// Every frame (Update), in order: the bullet-time switch and the time-scale
 /// ease (3 per scaled second towards bulletTimeSpeed or 1, an enter and an
-/// exit sound once each), the zoom delay from the sights' zoom mode,
+/// exit sound once each; both stand aside while a shot's replay runs, which
+/// holds the time scale itself, and a slow motion asked for meanwhile is
+/// not started), the zoom delay from the sights' zoom mode,
 /// regeneration, the zoom button (tap/hold rules of zoom modes 0, 1 and 2,
-/// the scope overlay), prone, the hit marker (0.3 s after UpdateHitTime),
+/// the scope overlay, which then always follows the zoom: both up or both
+/// down), prone, the hit marker (0.3 s after UpdateHitTime; the kill marker
+/// instead when the hit killed),
 /// the crosshair's visibility (shown again 0.2 s after a zoom ends), the use
 /// button (a pick-up needs a second press within 0.4 s of releasing the
 /// first), the backstab test and the reach ray, friendly orders, automatic
@@ -61,6 +67,12 @@ class WeaponInventory;
 class FPSPlayer : public ControllerBase, public KitPlayer {
 public:
     FPSPlayer();
+
+    /// The death camera: metres behind and above the fallen player (away
+    /// from the killer), and the height on the killer it looks at.
+    static constexpr float kDeathCameraBack = 3.0f;
+    static constexpr float kDeathCameraHeight = 2.2f;
+    static constexpr float kDeathCameraAimHeight = 1.2f;
 
     /// The live player (set when the object is created).
     static FPSPlayer* instance() { return _instance.get(); }
@@ -178,6 +190,9 @@ public:
     void RestartMap();
     /// A hit of the player's landed: show the hit marker.
     void UpdateHitTime() override;
+    /// A shot of the player's killed: the kill marker (and the head-shot
+    /// mark) shows in place of the hit marker.
+    void KillConfirmed(bool headShot) override;
     /// Bullet time for `duration` seconds (nothing when it is already on).
     Routine ActivateBulletTime(float duration);
     /// Level set-up: the live player's look now applies from `rotation`
@@ -213,10 +228,12 @@ protected:
 
 private:
     void Die();
+    void AimDeathCamera();
     Routine IndicatorRoutine();
     void BulletTimeStep();
     void ZoomButton(WeaponController* weapon);
     void SetScope(WeaponController* weapon, bool activate, float delay);
+    void SyncScope(WeaponController* weapon);
     void HitMarkerUpdate();
     void CrosshairVisibility(WeaponController* weapon);
     void UseAndReach(WeaponController* weapon);
@@ -245,6 +262,10 @@ private:
     bool bullettimefxstate_ = false;
     float moveCommandedTime_ = 0;
     float bulletTimeStart_ = 0;
+    /// A kill was confirmed since the last hit marker showed.
+    bool killShown_ = false;
+    /// Who hurt the player last (what the death camera looks at).
+    Ref<Transform> lastAttacker_;
 };
 
 }  // namespace fps

@@ -1,7 +1,5 @@
 #include "player/PlayerKitHooks.h"
 
-#include <deque>
-
 #include "audio/GameplaySoundController.h"
 #include "ballistics/DynamicScopeSystem.h"
 #include "ballistics/SniperAndBallisticsSystem.h"
@@ -66,49 +64,41 @@ public:
 
 class Ballistics final : public BallisticsHook {
 public:
-    struct Pending {
-        Ref<WeaponController> weapon;
-        float expires = 0;
-    };
-
     bool FireBallisticsBullet(WeaponController& weapon) override {
         SniperAndBallisticsSystem* sys = SniperAndBallisticsSystem::instance();
         const std::shared_ptr<BulletProperties>& props = weapon.m_bulletProperties;
         if (!sys || !props) return false;
         if (!props->IsZeroCalculated()) sys->ActivateBullet(*props);
         if (!sys->FireTransform() && weapon.aimTransform) sys->SetFireTransform(weapon.aimTransform.get());
-        if (!subscribed_) {
-            SniperAndBallisticsSystem::EAnyHit.Subscribe(this, [this](const BulletPoint& p) { OnHit(p); });
-            subscribed_ = true;
-        }
-        // A little slack over the bullet's life for the step that ends it.
-        pending_.push_back({&weapon, Time::time() + props->LifeTime() + 0.5f});
-        sys->FireBallisticsBullet(props, weapon.shotOrigin.get(), weapon.m_bulletTimeBullet.get());
+        // Each flight tells its own weapon where it struck, so a hit is never
+        // credited to another shot or to the weapon switched to meanwhile.
+        Ref<WeaponController> shooter = &weapon;
+        ++pending_;  // before: a flight may end within the call
+        const bool fired = sys->FireBallisticsBullet(
+            props, weapon.shotOrigin.get(), weapon.m_bulletTimeBullet.get(), [this, shooter](const BulletPoint* hit) {
+                if (pending_ > 0) --pending_;
+                WeaponController* w = shooter.get();
+                if (!hit || !w) return;
+                Transform* struck = hit->m_hitTransform.get();
+                Collider* collider = struck ? struck->GetComponent<Collider>() : nullptr;
+                w->ApplyShotHit(collider, hit->m_endPoint, hit->m_hitNormal, hit->m_direction);
+            });
+        if (!fired) --pending_;
+        // A dropped shot is still the ballistics' shot: no instant hit instead.
         return true;
     }
 
-    void OnHit(const BulletPoint& point) {
-        const float now = Time::time();
-        while (!pending_.empty() && (now > pending_.front().expires || !pending_.front().weapon)) pending_.pop_front();
-        if (pending_.empty()) return;
-        WeaponController* weapon = pending_.front().weapon.get();
-        pending_.pop_front();
-        Transform* struck = point.m_hitTransform.get();
-        Collider* collider = struck ? struck->GetComponent<Collider>() : nullptr;
-        weapon->ApplyShotHit(collider, point.m_endPoint, point.m_hitNormal, point.m_direction);
+    bool ShotsHeld() const override {
+        const SniperAndBallisticsSystem* sys = SniperAndBallisticsSystem::instance();
+        return sys && sys->BulletTimeRunning();
     }
 
-    void Reset() {
-        pending_.clear();
-        if (subscribed_) SniperAndBallisticsSystem::EAnyHit.Unsubscribe(this);
-        subscribed_ = false;
-    }
+    void Reset() { pending_ = 0; }
 
-    int pending() const { return static_cast<int>(pending_.size()); }
+    int pending() const { return pending_; }
 
 private:
-    std::deque<Pending> pending_;
-    bool subscribed_ = false;
+    int pending_ = 0;
 };
 
 class ScopeSlider final : public ScopeSliderHook {

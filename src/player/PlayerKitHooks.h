@@ -14,9 +14,10 @@
 ///    the weapon's bullet record, shot origin and visible bullet. A record
 ///    whose zero distances were never calculated gets them first (nothing
 ///    else in the game calls ActivateBullet); a system without a fire
-///    transform takes the weapon's aim. Each hit the ballistics report
-///    (EAnyHit) is handed to the weapon that fired the oldest bullet still
-///    in flight, whose ApplyShotHit deals the damage.
+///    transform takes the weapon's aim. Each flight reports its own hit
+///    back to the weapon that fired it, whose ApplyShotHit deals the damage.
+///    While a bullet-time replay runs the weapons hold their fire
+///    (ShotsHeld): no round, sound, kick or pending shot.
 /// 13 the scope overlay's zoom slider (DynamicScopeSystem).
 /// 14 the match events of GameController.
 /// It also gives GameController the player's camera set-up per mode.

@@ -27,6 +27,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CharacterModel.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelPieces.h"
 #include "platform/render/PartModel.h"
 #include "platform/render/ParticleSystem.h"
@@ -42,6 +44,11 @@
 namespace fps {
 
 namespace {
+
+// Third person: metres of the camera to the side of the body, and its
+// nearest distance behind it.
+constexpr float kThirdPersonSideOffset = 0.9f;
+constexpr float kThirdPersonNearest = 3.0f;
 
 // What the player's body bumps into: everything but its own rig.
 constexpr LayerMask kPlayerMoveMask =
@@ -143,6 +150,36 @@ std::map<std::string, std::shared_ptr<BulletProperties>> BulletsFor(const Player
     return bullets;
 }
 
+// The round a shot's replay flies along its path (hidden until then),
+// pointing along +Z: a brass round drawn about twice its size, so the bullet
+// cam's close shots show it, and a short glowing trail behind it.
+GameObject* BuildReplayBullet(Transform* weapon) {
+    GameObject* bullet = GameObject::Create("BulletTimeBullet", weapon);
+    bullet->setLayer(kLayerDefault);
+    constexpr float kRoundLength = 0.07f;
+    constexpr float kTrailLength = 1.6f;
+    GameObject* round = GameObject::Create("Round", bullet->transform());
+    round->setLayer(kLayerDefault);
+    round->transform()->setLocalEulerAngles({90, 0, 0});
+    round->AddComponent<MeshFilter>(MeshDesc::Capsule(0.012f, kRoundLength, 10, 3));
+    Material brass;
+    brass.color = Color(0.85f, 0.62f, 0.25f, 1);
+    brass.emissive = Color(0.35f, 0.22f, 0.06f, 1);
+    round->AddComponent<MeshRenderer>(brass)->castShadows = false;
+    GameObject* trail = GameObject::Create("Trail", bullet->transform());
+    trail->setLayer(kLayerDefault);
+    trail->transform()->setLocalPosition({0, 0, -(kRoundLength * 0.5f + kTrailLength * 0.5f)});
+    trail->transform()->setLocalEulerAngles({90, 0, 0});
+    trail->AddComponent<MeshFilter>(MeshDesc::Cylinder(0.004f, kTrailLength, 6));
+    Material glow;
+    glow.color = Color(0.9f, 0.9f, 0.85f, 1);
+    glow.emissive = Color(1.1f, 1.0f, 0.85f, 1);
+    glow.receiveShadows = false;
+    trail->AddComponent<MeshRenderer>(glow)->castShadows = false;
+    bullet->SetActive(false);
+    return bullet;
+}
+
 void BuildHud(PlayerRig& rig, FPSPlayer* fps, Transform* pivot) {
     Canvas* canvas = MakeScreenCanvas("PlayerHUD", 1, true);
     // First, so it lies under the rest of the HUD.
@@ -220,11 +257,18 @@ PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
     auto* leanCol = lean->AddComponent<SphereCollider>();
     leanCol->setRadius(0.25f);
     GameObject* body = GameObject::Create("TPSBody", player->transform());
+    // With the player's own layer the scoped view can leave the body out.
+    body->setLayer(kLayerPlayer);
     auto* bodyModel = body->AddComponent<CharacterModel>(CharacterFaction::Player, GunKind::Rifle);
     bodyModel->setEnabled(false);
     auto* tps = body->AddComponent<ThirdPersonCharacter>();
     tps->model = bodyModel;
     body->AddComponent<TpsBodyTag>();
+    // The third-person body's muzzle flash, placed at its gun at each shot.
+    GameObject* tpMuzzle = GameObject::Create("TpMuzzle", player->transform());
+    tpMuzzle->setLayer(kLayerDefault);
+    tpMuzzle->AddComponent<ParticleSystem>(MuzzleSettings());
+    tpMuzzle->SetActive(false);
     GameObject* death = GameObject::Create("DeathCamera", player->transform());
     death->transform()->setLocalPosition({0, 4.0f, -4.0f});
     death->transform()->setLocalEulerAngles({45, 0, 0});
@@ -289,10 +333,10 @@ PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
         muzzle->AddComponent<ParticleSystem>(MuzzleSettings());
         muzzle->SetActive(false);
         events->MuzzleParticles = muzzle;
+        events->TpMuzzleParticles = tpMuzzle;
         GameObject* origin = GameObject::Create("ShotOrigin", w->transform());
         origin->transform()->setLocalPosition(gun ? GunMuzzle(*gun) : Vector3(0, 0, 0.3f));
-        GameObject* bullet = GameObject::Create("BulletTimeBullet", w->transform());
-        bullet->SetActive(false);
+        GameObject* bullet = BuildReplayBullet(w->transform());
 
         wc->audioSource = wsrc;
         wc->input = input;
@@ -367,6 +411,10 @@ PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
     camera->DeathCameraTransform = death->transform();
     camera->clipMask = kPlayerShotMask;
     camera->ThirdPersonCharacterComponent = tps;
+    // The game's third-person framing: the body a small figure to the right
+    // of the aim point, even with the sights raised (the nearest distance).
+    camera->offset = {kThirdPersonSideOffset, camera->offset.y};
+    camera->minZoom = kThirdPersonNearest;
 
     fps->otherfx = otherfx;
     fps->hitmarkfx = hitmarkfx;

@@ -6,9 +6,9 @@
 ///     "Player" (layer 8): capsule, InputState, PlayerMotor, SightsController,
 ///        OriginShifter, FPSPlayer, NpcPlayerLink, three sound sources
 ///        (pain/death/bullet time, hit marker, footsteps)
-///       "LeanProxy" (sphere collider), "TPSBody" (ThirdPersonCharacter and
-///       its CharacterModel), "DeathCamera" (inactive Camera), "BlockParticles",
-///       "SightsAudio"
+///       "LeanProxy" (sphere collider), "TPSBody" (layer 8: ThirdPersonCharacter
+///       and its CharacterModel), "TpMuzzle" (the body's muzzle flash),
+///       "DeathCamera" (inactive Camera), "BlockParticles", "SightsAudio"
 ///     "CameraPivot": MouseLook, ViewAnimator
 ///       "MainCamera" (tag MainCamera): Camera, CameraControl, CameraShake, AudioListener
 ///       "WeaponObj": WeaponInventory, WeaponSway, ImpactEffects
@@ -16,6 +16,10 @@
 ///           one object per weapon (inactive unless current): WeaponController
 ///             "Model": WeaponAnimationEventHandler and the gun's PartModel,
 ///             "Muzzle" (a ParticleSystem), "ShotOrigin", "BulletTimeBullet"
+///             (inactive: the replay's round, a brass capsule and a glowing trail)
+///
+/// The third-person camera keeps 0.9 m to the side of the body and at least
+/// 3 m behind it, so the body stands beside the aim point.
 ///   "PlayerHUD" (canvas): health bar, hit-direction indicator, HudNavigation
 ///
 /// It installs the game's kit hooks (PlayerKitHooks) first. Content problems

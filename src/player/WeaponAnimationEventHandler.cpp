@@ -5,6 +5,8 @@
 #include "camera/CameraShake.h"
 #include "camera/ShakeMapping.h"
 #include "core/DataController.h"
+#include "kit/ThirdPersonCharacter.h"
+#include "platform/render/CharacterModel.h"
 #include "platform/audio/AudioSource.h"
 #include "player/FPSPlayer.h"
 
@@ -55,6 +57,12 @@ void WeaponAnimationEventHandler::PlayMuzzle() {
     const FPSPlayer* player = FPSPlayerComponent.get();
     const CameraControl* cc = player ? player->CameraControlComponent.get() : nullptr;
     if (cc && cc->thirdPersonActive) {
+        // The flash leaves the gun in the body's hands.
+        const ThirdPersonCharacter* body = cc->ThirdPersonCharacterComponent.get();
+        CharacterModel* model = body ? body->model.get() : nullptr;
+        if (GameObject* flash = TpMuzzleParticles.get(); flash && model) {
+            flash->transform()->setPosition(model->MuzzlePosition());
+        }
         Restart(TpMuzzleParticles.get());
     } else {
         Restart(MuzzleParticles.get());

@@ -13,6 +13,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "ballistics/BulletTimeFastForward.h"
+#include "ballistics/DynamicScopeSystem.h"
 #include "ballistics/SniperAndBallisticsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Screen.h"
@@ -96,6 +97,19 @@ TEST_F(KitAdaptersTest, PlayLocksTheCursorAndPauseToggles) {
     EXPECT_FALSE(input->cursorLocked()) << "the pause screen needs the pointer";
     Send({InputEvent::KeyPress(Key::Escape, true), InputEvent::KeyPress(Key::Escape, false)});
     EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME);
+}
+
+// The scope's magnification from the devices: the wheel as the scroll axis,
+// the gamepad's D-pad up as one press of the magnification axis.
+TEST_F(KitAdaptersTest, WheelAndPadButtonReachTheScopesMagnification) {
+    Send({InputEvent::Wheel(1)});
+    EXPECT_GT(InputState::GetAxis(InputState::kScrollAxis), 0.0f);
+    EXPECT_EQ(InputState::GetAxis(DynamicScopeSystem::kMagnificationAxis), 0.0f);
+    Send({InputEvent::PadButton(GamepadButton::DPadUp, true)});
+    EXPECT_FLOAT_EQ(InputState::GetAxis(DynamicScopeSystem::kMagnificationAxis), 1.0f) << "one press";
+    Send({});
+    EXPECT_EQ(InputState::GetAxis(DynamicScopeSystem::kMagnificationAxis), 0.0f) << "held, not pressed again";
+    Send({InputEvent::PadButton(GamepadButton::DPadUp, false)});
 }
 
 // A tap anywhere (a finger, a click) during a replay hurries it; outside one

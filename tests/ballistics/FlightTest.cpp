@@ -299,3 +299,43 @@ TEST_F(Flight, MissingRecordOrFireTransformSkipsTheShot) {
 
 }  // namespace
 }  // namespace fps::test
+
+namespace fps::test {
+namespace {
+
+// A normal flight keeps pace with game time, so a wall 185 m away at
+// 500 m/s (0.37 s) is struck at that flight time whatever the frame rate.
+struct FrameRateCase {
+    const char* name;
+    double fps;
+};
+
+void PrintTo(const FrameRateCase& c, std::ostream* os) { *os << c.name; }
+
+class FlightAtFrameRate : public BallisticsFixture, public ::testing::WithParamInterface<FrameRateCase> {};
+
+TEST_P(FlightAtFrameRate, HitLandsAtTheRecordedFlightTime) {
+    const double frame = 1.0 / GetParam().fps;
+    WallAt(185);
+    recorder.ListenToHits();
+    auto record = Record(500, 16);
+    Step(frame);
+    const double shotTime = Time::timeAsDouble();
+    Shoot(record);
+    ASSERT_TRUE(StepUntil([&] { return recorder.Count("ENormalHit") > 0; }, 2000, frame));
+    const EventRecord e = *recorder.First("ENormalHit");
+    // The step before the hit is shortened to the part before the wall.
+    const double flight = 185.0 / 500.0;
+    EXPECT_NEAR(e.point.m_travelTime, 0.38f, 1e-4f) << "the recorded step count";
+    EXPECT_GE(e.gameTime - shotTime, flight - 1e-4) << "never before the bullet gets there";
+    EXPECT_LT(e.gameTime - shotTime, flight + frame + 1e-4) << "within the frame it gets there";
+    EXPECT_EQ(recorder.Count("ENormalHit"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FlightAtFrameRate,
+                         ::testing::Values(FrameRateCase{"Fps30", 30}, FrameRateCase{"Fps60", 60},
+                                           FrameRateCase{"Fps144", 144}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fps::test

@@ -3,6 +3,7 @@
 // and the order and rotation of the base, hit and kill presets.
 
 #include "crosshair/CrosshairFixture.h"
+#include "crosshair/CrosshairPresetFile.h"
 
 namespace fps::test {
 namespace {
@@ -218,6 +219,59 @@ TEST(CrosshairElementEquality, ComparesTextureSizesOffsetsAndColoursNotVisibilit
     EXPECT_EQ(CrosshairElement::none.width, 0);
     EXPECT_EQ(CrosshairElement::none.outlineAmount, 1);
     EXPECT_EQ(CrosshairElement::none.outlineColor, Color::black);
+}
+
+}  // namespace
+}  // namespace fps::test
+
+namespace fps::test {
+namespace {
+
+// The shipped markers after the window grows from 1280 x 720 to full HD:
+// the turned kill and hit markers turn about the new centre, and the
+// head-shot mark and the reward sit centred over and under it.
+TEST_F(CrosshairDraw, ShippedMarkersStayCentredAfterAResize) {
+    const CrosshairPresetLoad load = CrosshairPresetFile::LoadFolder(CrosshairPresetFile::DefaultFolder());
+    ASSERT_TRUE(load.Find("PlainCross") && load.Find("HitMarker") && load.Find("KillMarker"));
+    Crosshair* c = MakeCrosshair(load.Find("PlainCross"));
+    c->hitPreset = load.Find("HitMarker");
+    c->hitSpread = {24, 6};
+    c->hitHideValue = 2;
+    c->killPreset = load.Find("KillMarker");
+    c->killSpread = {32, 4};
+    c->killHideValue = 2;
+    c->hitPreset->Initialize(player);  // as Start does, at the start size
+    c->killPreset->Initialize(player);
+    Frame();
+
+    Screen::SetCurrentResolution(1920, 1080);
+    for (const bool kill : {false, true}) {
+        if (kill) {
+            c->ShowKillEffect(true);
+            c->ShowReward(100);
+        } else {
+            c->ShowHitEffect();
+        }
+        const auto draws = Frame();
+        int turned = 0;
+        for (const GuiDraw& d : draws) {
+            if (d.kind == GuiDrawKind::Label) {
+                EXPECT_NEAR(d.rect.x + d.rect.width * 0.5f, 960, 0.5f) << d.text;
+                continue;
+            }
+            if (d.angle == 0) continue;
+            ++turned;
+            EXPECT_FLOAT_EQ(d.pivot.x, 960) << (kill ? "kill" : "hit") << " marker";
+            EXPECT_FLOAT_EQ(d.pivot.y, 540) << (kill ? "kill" : "hit") << " marker";
+        }
+        EXPECT_GT(turned, 0) << "the markers are turned 45 degrees";
+    }
+    EXPECT_GT(c->HeadShotMarkLeft(), 0);
+    EXPECT_EQ(c->RewardText(), "+100");
+    const auto labels = GUI::drawList();
+    int shown = 0;
+    for (const GuiDraw& d : labels) shown += d.kind == GuiDrawKind::Label;
+    EXPECT_EQ(shown, 2) << "HEADSHOT and +100";
 }
 
 }  // namespace

@@ -61,11 +61,17 @@ class TestCrosshair : public Behaviour, public WeaponCrosshair {
 public:
     int spreads = 0;
     int hitEffects = 0;
+    int killEffects = 0;
+    int headShots = 0;
     bool visible = true;
     void ApplyFireSpread() override { ++spreads; }
     bool IsVisible() const override { return visible; }
     void SetVisible(bool v) override { visible = v; }
     void ShowHitEffect() override { ++hitEffects; }
+    void ShowKillEffect(bool headShot) override {
+        ++killEffects;
+        headShots += headShot ? 1 : 0;
+    }
 };
 
 class PlayerFixture : public EngineFixture {

@@ -164,6 +164,16 @@ TEST_F(PlayerMatchTest, WalksShootsIsShotBackRegeneratesAndDies) {
     const float died = fps->timeLastDamaged();
     EXPECT_TRUE(rig.deathCamera->activeSelf());
     EXPECT_FALSE(rig.mainCamera->gameObject()->activeSelf());
+    // The death camera looks at the killer, from behind the fallen player.
+    auto lookError = [&] {
+        const Transform* cam = rig.deathCamera->transform();
+        const Vector3 killer = shooter->transform()->position() + Vector3::up * FPSPlayer::kDeathCameraAimHeight;
+        return Vector3::Angle(cam->forward(), killer - cam->position());
+    };
+    EXPECT_LT(lookError(), 2.0f);
+    shooter->transform()->setPosition(shooter->transform()->position() + Vector3(0, 0, 6));
+    Frames(2);
+    EXPECT_LT(lookError(), 2.0f) << "and follows him";
     EXPECT_FALSE(GameOverController::instance()->containerGO->enabled());
     while (Time::time() < died + 1.9f) Frames(1);
     EXPECT_NE(GameController::gameStatus(), GameStatus::GAMEOVER);
@@ -173,6 +183,39 @@ TEST_F(PlayerMatchTest, WalksShootsIsShotBackRegeneratesAndDies) {
     EXPECT_FALSE(rig.navigation->shown) << "the match's end hides the navigation HUD";
     EXPECT_EQ(sounds.Count("death"), 1);
     (void)rifleman;
+}
+
+// A killing shot shows the kill marker in place of the hit marker, with the
+// head-shot mark when it struck the head; a hit that does not kill shows
+// the hit marker.
+TEST_F(PlayerMatchTest, KillingShotsShowTheKillMarkerAndHeadShotsTheirMark) {
+    BuildMatch();
+    fps->_autofire = false;
+    Seconds(2.5);
+    struct Target {
+        const char* name;
+        HitLocation part;
+        float hitPoints;
+        int kills, headShots;
+    };
+    const Target targets[] = {
+        {"Tough", HitLocation::Torso, 1000, 0, 0},
+        {"Body", HitLocation::Torso, 1, 1, 0},
+        {"Head", HitLocation::Head, 1, 2, 1},
+    };
+    for (const Target& t : targets) {
+        NpcTestAgent* enemy = Enemy(t.name, fps->transform()->position() + Vector3(0, 0, 12));
+        enemy->GetComponent<NpcHealth>()->hitPoints = t.hitPoints;
+        enemy->GetComponentInChildren<TagLocationDamage>()->Mark(t.part);
+        Face(enemy->transform()->position() + Vector3::up * 0.9f);
+        Tap(InputButton::Fire);
+        Seconds(0.5);
+        EXPECT_EQ(Crosshair()->killEffects, t.kills) << t.name;
+        EXPECT_EQ(Crosshair()->headShots, t.headShots) << t.name;
+        EXPECT_EQ(Crosshair()->hitEffects, 1) << t.name << ": only the first, which did not kill";
+        if (enemy && t.hitPoints > 1) Destroy(enemy->gameObject());
+        Seconds(1.0);
+    }
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ InputBindings InputBindings::Defaults() {
         Button(N::kHoldBreath, {key(K::LeftAlt)}),
         Button(N::kNextWeapon, {key(K::Num2), pad(G::DPadRight)}),
         Button(N::kPreviousWeapon, {key(K::Num1), pad(G::DPadLeft)}),
+        Button(N::kScopeMagnification, {pad(G::DPadUp)}),
         Button(N::kFullscreen, {key(K::F11), key(K::Return, kModAlt)}),
         Button(N::kScreenshot, {key(K::F12)}),
         Button(N::kSubmit, {key(K::Return), pad(G::A)}),

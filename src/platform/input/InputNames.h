@@ -8,7 +8,8 @@
 ///   Mouse Scroll Wheel     wheel movement of this frame (0.1 per notch)
 /// Buttons: Fire, Zoom, Use, Jump, Crouch, Prone, Sprint, Reload,
 ///   ToggleCamera, BulletTime, Pause, Grenade, Melee, LeanLeft, LeanRight,
-///   HoldBreath, NextWeapon, PreviousWeapon, and for the shell Fullscreen,
+///   HoldBreath, NextWeapon, PreviousWeapon, ScopeMagnification (the scope's
+///   next level), and for the shell Fullscreen,
 ///   Screenshot, Submit, Cancel.
 
 namespace fps::InputNames {
@@ -37,6 +38,7 @@ inline constexpr const char* kLeanRight = "LeanRight";
 inline constexpr const char* kHoldBreath = "HoldBreath";
 inline constexpr const char* kNextWeapon = "NextWeapon";
 inline constexpr const char* kPreviousWeapon = "PreviousWeapon";
+inline constexpr const char* kScopeMagnification = "ScopeMagnification";
 inline constexpr const char* kFullscreen = "Fullscreen";
 inline constexpr const char* kScreenshot = "Screenshot";
 inline constexpr const char* kSubmit = "Submit";

@@ -36,6 +36,8 @@ struct Fog {
     Color color{0.7f, 0.75f, 0.8f, 1};
     float start = 30.0f;
     float end = 200.0f;
+    /// 0..1: share of grey laid over lit surfaces after the fog (a slow-motion look).
+    float desaturate = 0.0f;
 };
 
 /// Background of Skybox cameras: a vertical gradient by view direction.

@@ -72,6 +72,7 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;           // start, end, enabled
+uniform float uDesaturate;
 uniform int uPattern;
 uniform float uPatternScale;
 uniform float uPatternContrast;
@@ -116,6 +117,7 @@ void main() {
         float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
         color = mix(uFogColor, color, f);
     }
+    color = mix(color, vec3(dot(color, vec3(0.299, 0.587, 0.114))), uDesaturate);
     fragColor = vec4(color, 1.0);
 }
 )";
@@ -259,7 +261,7 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj, lightViewProj, normalOffset, color, emissive, toSun, sunColor, skyAmbient, groundAmbient,
-        cameraPos, fogColor, fog, pattern, patternScale, patternContrast, patternTex, shadowOn, shadowStrength,
+        cameraPos, fogColor, fog, desaturate, pattern, patternScale, patternContrast, patternTex, shadowOn, shadowStrength,
         shadowBias, shadowTexel, shadowMap;
     void Locate() {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
@@ -275,6 +277,7 @@ struct LitProgram {
         cameraPos = u("uCameraPos");
         fogColor = u("uFogColor");
         fog = u("uFog");
+        desaturate = u("uDesaturate");
         pattern = u("uPattern");
         patternScale = u("uPatternScale");
         patternContrast = u("uPatternContrast");
@@ -627,6 +630,7 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
             SetVec3(L.cameraPos, pc.position);
             SetRgb(L.fogColor, fog.color);
             glUniform3f(L.fog, fog.start, fog.end, fogOn);
+            glUniform1f(L.desaturate, Mathf::Clamp01(fog.desaturate));
             glUniform1f(L.shadowStrength, Mathf::Clamp01(env.shadows.strength));
             // Bias in map depth units: the configured texels, as world metres, over the depth span.
             float depthSpan = sh.depthRange > 0 ? 2.0f * sh.depthRange : 1.0f;
