@@ -162,7 +162,7 @@ public:
     /// Damage to the player; `attacker` may be null.
     void ApplyDamage(float damage, Transform* attacker, bool isMeleeAttack) override;
     /// (damage as float, attacker transform, melee flag) packed in std::any.
-    void ApplyDamageEmerald(const std::vector<std::any>& DamageArray);
+    void ApplyDamageFromArray(const std::vector<std::any>& DamageArray);
     void HealPlayer(float healAmt) override;
     /// Signed angle in degrees between the player's flat forward and the
     /// reverse of `incomingDir` (its y ignored), in [-180, 180].
