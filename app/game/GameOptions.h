@@ -21,6 +21,8 @@ struct GameOptions {
     /// The ads of the run (the ad files with the --ads-* options on top);
     /// null: no ads (--no-ads, and tests that leave it unset).
     std::shared_ptr<const AdsSetup> ads;
+    /// The headless bot runs start the ads too (--ads).
+    bool headlessAds = false;
 
     // ---- Window ----
     /// Window size in points.

@@ -77,6 +77,16 @@ struct AutoplayArgs {
     double timeLimit = 300.0;
 };
 
+// --ads: the headless bot runs start the ad networks too. Nobody is there to
+// close a full-screen ad, so the simulated viewer closes it a second after it
+// ends unless --ads-auto-close says otherwise.
+std::shared_ptr<const fps::AdsSetup> HeadlessAds(const GameOptions& opt) {
+    if (!opt.headlessAds || !opt.ads) return nullptr;
+    auto ads = std::make_shared<fps::AdsSetup>(*opt.ads);
+    if (ads->simulation.autoCloseSeconds < 0) ads->simulation.autoCloseSeconds = 1.0f;
+    return ads;
+}
+
 // Plays one match of the real game with the bot on the player; 0 on a win.
 int RunAutoplay(const GameOptions& opt, const AutoplayArgs& autoplay, bool logShots = true) {
     fps::ManualClock clock;
@@ -88,6 +98,7 @@ int RunAutoplay(const GameOptions& opt, const AutoplayArgs& autoplay, bool logSh
     o.timeLimit = autoplay.timeLimit;
     o.seed = opt.seed;
     o.logShots = logShots;
+    o.ads = HeadlessAds(opt);
     const fps::AutoplayResult result = fps::RunAutoplayMatch(engine, o, std::cout);
     std::cout.flush();
     return result.won ? 0 : 1;
@@ -102,6 +113,7 @@ int RunSoakCommand(const GameOptions& opt, double seconds) {
     fps::SoakOptions o;
     o.gameSeconds = seconds;
     o.seed = opt.seed;
+    o.ads = HeadlessAds(opt);
     const fps::SoakResult result = fps::RunSoak(engine, o, std::cout);
     std::cout.flush();
     return result.ok() ? 0 : 1;
@@ -181,6 +193,9 @@ int main(int argc, char** argv) {
     bool verbose = false;
     app.add_flag("--verbose", verbose, "Print the game's debug messages too (warnings and errors always print)");
     app.add_flag("--offline", opt.offline, "Behave as if there were no internet connection");
+    app.add_flag("--ads", opt.headlessAds,
+                 "Headless bot runs (--autoplay, --soak, the demo): start the ad networks too; full-screen ads close "
+                 "themselves 1 s after they end unless --ads-auto-close says otherwise");
     app.add_option("--mode", opt.mode, "Mode of the headless match: 0 campaign, 1 sniper, 2 zombie, 3 survival")
         ->check(WholeNumber(0, 3));
     app.add_option("--level", opt.level, "Level of the headless match, 0..9")->check(WholeNumber(0, 9));

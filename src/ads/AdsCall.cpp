@@ -1,11 +1,8 @@
 #include "ads/AdsCall.h"
 
 #include "ads/AdsController.h"
-#include "core/ApplicationController.h"
-#include "core/DataController.h"
+#include "ads/RewardHooks.h"
 #include "core/GameTypes.h"
-#include "menus/MenuController.h"
-#include "menus/ShopController.h"
 #include "platform/device/Application.h"
 #include "platform/device/PlayerPrefs.h"
 
@@ -17,16 +14,10 @@ namespace {
 // is not loaded: the reward is lost, and the log says why.
 void Lost(const char* component) { Debug::Log(std::string("ERROR ") + component + " is not loaded"); }
 
-MenuController* Menu() {
-    MenuController* m = MenuController::instance();
-    if (!m) Lost("MenuController");
-    return m;
-}
-
-ShopController* Shop() {
-    ShopController* s = ShopController::instance();
-    if (!s) Lost("ShopController");
-    return s;
+// Grants through the game's hook; `component` names what was missing when it fails.
+void Grant(bool (RewardHook::*grant)(), const char* component) {
+    RewardHook* hook = RewardHooks::rewards;
+    if (!hook || !(hook->*grant)()) Lost(component);
 }
 
 // With the controller's debug messages on, every request that passed its
@@ -107,34 +98,27 @@ void AdsCall::ShowAdmobRewardedInterstitialAd() { (void)IsOnline(); }
 void AdsCall::ShowVantorRewardedAd() { (void)IsOnline(); }
 
 void AdsCall::OnCompleteRewarded() {
-    switch (static_cast<RewardTriggers>(ApplicationController::_RewardTriggerValue)) {
+    RewardHook* hook = RewardHooks::rewards;
+    const int offered = hook ? hook->OfferedReward() : -1;
+    switch (static_cast<RewardTriggers>(offered)) {
         case RewardTriggers::FreeCash:
-            if (DataController* data = DataController::instance()) {
-                data->AddCoins(kFreeCashCoins);
-            } else {
-                Lost("DataController");
-            }
+            if (!hook->AddCoins(kFreeCashCoins)) Lost("DataController");
             break;
         case RewardTriggers::UnlockAllGame:
-            if (MenuController* m = Menu()) m->UnlockAllGameWatched();
+            Grant(&RewardHook::UnlockAllGameWatched, "MenuController");
             break;
         case RewardTriggers::RemoveAd:
-            if (MenuController* m = Menu()) m->RemoveAdWatched();
+            Grant(&RewardHook::RemoveAdWatched, "MenuController");
             break;
         case RewardTriggers::Gold1:
-            if (ShopController* s = Shop()) s->Gold1AdWatched();
-            break;
         case RewardTriggers::Gold2:
-            if (ShopController* s = Shop()) s->Gold2AdWatched();
-            break;
         case RewardTriggers::Gold3:
-            if (ShopController* s = Shop()) s->Gold3AdWatched();
-            break;
         case RewardTriggers::Gold4:
-            if (ShopController* s = Shop()) s->Gold4AdWatched();
+            if (!hook->GoldPackWatched(offered - static_cast<int>(RewardTriggers::Gold1) + 1)) Lost("ShopController");
             break;
         default:
-            // Upgrade, DoubleReward and numbers no button writes grant nothing.
+            // Upgrade, DoubleReward, numbers no button writes and a game
+            // without its hook grant nothing.
             break;
     }
 }

@@ -25,12 +25,14 @@
 /// passed and that found a controller writes "AdsCall <entry point>" to the
 /// log before it forwards (the ad moments a run reached, in order).
 ///
-/// Dispatch (OnCompleteRewarded, called by the controller on the main loop):
-///   FreeCash       DataController::AddCoins(250)
-///   UnlockAllGame  MenuController::instance()->UnlockAllGameWatched()
-///   RemoveAd       MenuController::instance()->RemoveAdWatched()
-///   Gold1..Gold4   ShopController::instance()->Gold1AdWatched() .. Gold4AdWatched()
-///   anything else  nothing, silently
+/// Dispatch (OnCompleteRewarded, called by the controller on the main loop),
+/// of the reward the game's RewardHook says was offered (ads/RewardHooks.h;
+/// the game keeps it in ApplicationController::_RewardTriggerValue):
+///   FreeCash       hook AddCoins(250)             the saved balance (DataController)
+///   UnlockAllGame  hook UnlockAllGameWatched()    MenuController
+///   RemoveAd       hook RemoveAdWatched()         MenuController
+///   Gold1..Gold4   hook GoldPackWatched(1..4)     ShopController Gold1AdWatched .. Gold4AdWatched
+///   anything else  nothing, silently (so does a game without its hook)
 /// When the component a grant needs is not loaded (a menu reward completed
 /// during a match), "ERROR " and the reason ("ERROR MenuController is not
 /// loaded") go to the debug log and nothing is granted: the reward is lost.
@@ -69,7 +71,7 @@ public:
     void ShowAdmobRewardedInterstitialAd();
     void ShowVantorRewardedAd();
 
-    /// Grants the reward of ApplicationController::_RewardTriggerValue (table above).
+    /// Grants the offered reward (table above).
     void OnCompleteRewarded();
 
     static bool IsOnline();

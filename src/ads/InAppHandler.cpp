@@ -1,12 +1,12 @@
 #include "ads/InAppHandler.h"
 
 #include "ads/AdsCall.h"
-#include "core/ApplicationController.h"
+#include "ads/RewardHooks.h"
 
 namespace fps {
 
 void InAppHandler::RequestRewarded(RewardTriggers trigger) {
-    ApplicationController::_RewardTriggerValue = static_cast<int>(trigger);
+    if (RewardHook* hook = RewardHooks::rewards) hook->OfferReward(static_cast<int>(trigger));
     if (AdsCall* call = AdsCall::Instance()) call->ShowAdmob_VantorRewarded();
 }
 

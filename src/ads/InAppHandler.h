@@ -1,7 +1,8 @@
 #pragma once
 /// The reward buttons' side of the ads. Nothing is ever bought: every "buy"
-/// writes the reward it offers into ApplicationController::_RewardTriggerValue
-/// and then, when an AdsCall exists, asks it for a rewarded video. The
+/// offers its reward through the game's RewardHook (which keeps it in
+/// ApplicationController::_RewardTriggerValue) and then, when an AdsCall
+/// exists, asks it for a rewarded video. The
 /// trigger is written even when no video can show (offline, nothing loaded,
 /// one already on screen); the grant comes from AdsCall::OnCompleteRewarded
 /// when a video completes.
@@ -24,7 +25,7 @@ public:
     void BuyCash3();
     void BuyCash4();
 
-    /// Writes `trigger` and asks AdsCall for a rewarded video.
+    /// Offers `trigger` and asks AdsCall for a rewarded video.
     static void RequestRewarded(RewardTriggers trigger);
 
     static inline InstanceSlot<InAppHandler> _instance;

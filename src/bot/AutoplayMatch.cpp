@@ -52,6 +52,7 @@ AutoplayResult RunAutoplayMatch(Engine& engine, const AutoplayOptions& options, 
     GameSceneConfig config;
     config.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     config.splash.timeToLoad = kSplashSeconds;
+    config.splash.ads = options.ads;
     config.menu.selection = MatchSelection{options.mode, options.level};
     config.enemyTemplates = LoadEnemyPrefabs(config.contentDir);
     std::shared_ptr<LevelLibrary> library = RegisterGameScenes(engine, config);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "bot/BotReport.h"
@@ -24,6 +25,7 @@
 namespace fps {
 
 class Engine;
+struct AdsSetup;
 
 struct AutoplayOptions {
     GameMode mode = GameMode::compaign;
@@ -37,6 +39,8 @@ struct AutoplayOptions {
     bool logShots = true;
     /// Where the level and enemy files are; empty: DefaultContentDir().
     std::filesystem::path contentDir;
+    /// The ads of the run (the splash starts the networks with it); null: none.
+    std::shared_ptr<const AdsSetup> ads;
 };
 
 struct AutoplayResult {

@@ -6,7 +6,6 @@
 #include "core/LoadingController.h"
 #include "core/SceneMngmtController.h"
 #include "core/ScreenResolution.h"
-#include "core/SetModeLevel.h"
 #include "core/SplashLoadingController.h"
 #include "core/UiBuild.h"
 #include "platform/engine/Scene.h"
@@ -45,24 +44,6 @@ void BuildSplashScene(const SplashSceneOptions& options) {
     Canvas* canvas = MakeScreenCanvas("SplashScreen", 0, true);
     MakeBackdrop(canvas, "Backdrop");
     MakeLabel(canvas, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 120}}, "FRONTLINE", 72);
-}
-
-void BuildMainmenuScene(const MenuSceneOptions& options) {
-    AddGameState();
-    if (options.selection) {
-        GameObject::Create("SetModeLevel")->AddComponent<SetModeLevel>(options.selection->mode, options.selection->level);
-    }
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-
-    Canvas* canvas = MakeScreenCanvas("MenuScreen", 0, true);
-    MakeBackdrop(canvas, "Backdrop");
-    MakeLabel(canvas, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -60}, {900, 100}}, "FRONTLINE", 64);
-    Button* play = MakeButton(canvas, "PlayButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {320, 96}}, "PLAY");
-    play->onClick.Subscribe(play, [] {
-        if (LoadingController* loading = LoadingController::instance()) loading->display(Scenes::Gameplay);
-    });
-
-    AddLoadingScreen();
 }
 
 }  // namespace fps

@@ -1,7 +1,8 @@
 #pragma once
-/// Builders of the splash and main menu scenes (run them inside
-/// Engine::RegisterScene builders). The Gameplay scene is built by the levels
-/// code, which also registers all three scenes.
+/// The splash scene's builder and the pieces every scene carries (run them
+/// inside Engine::RegisterScene builders). The main menu is built by the
+/// menus code, the Gameplay scene by the levels code, which also registers
+/// all three scenes.
 
 #include <memory>
 #include <optional>
@@ -40,10 +41,6 @@ void AddGameState();
 /// SplashLoadingController that opens the main menu, an AdsCall and, when
 /// options.ads is set, the AdsController (it survives scene loads too).
 void BuildSplashScene(const SplashSceneOptions& options);
-/// The menu as it stands until the real menus exist: a title, a "PlayButton"
-/// that starts the selected match through LoadingController::display(Gameplay),
-/// and the loading screen.
-void BuildMainmenuScene(const MenuSceneOptions& options);
 /// The loading screen ("LoadingScreen", hidden) with its LoadingController.
 LoadingController* AddLoadingScreen();
 

@@ -2,11 +2,14 @@
 
 #include "levels/GameplayScene.h"
 #include "menus/MainMenuScene.h"
+#include "menus/RewardGrants.h"
 #include "platform/engine/Scene.h"
 
 namespace fps {
 
 std::shared_ptr<LevelLibrary> RegisterGameScenes(Engine& engine, GameSceneConfig config) {
+    // Rewards completed in any scene reach the saved progress and the menus.
+    InstallRewardGrants();
     std::vector<std::string> names;
     for (const auto& [name, prefab] : config.enemyTemplates) names.push_back(name);
     auto library = std::make_shared<LevelLibrary>(config.contentDir, std::move(names));

@@ -29,6 +29,7 @@
 #include "menus/ModeSelectTransition.h"
 #include "menus/OnPointerClickEvent.h"
 #include "menus/RateUsController.h"
+#include "menus/RewardGrants.h"
 #include "menus/SettingsController.h"
 #include "menus/SharedMenuController.h"
 #include "menus/ShopController.h"
@@ -783,6 +784,7 @@ std::vector<InventoryCard> ResolveMenuCards(const MainMenuSceneOptions& options)
 }
 
 void BuildMainMenuScene(const MainMenuSceneOptions& options) {
+    InstallRewardGrants();
     AddGameState();
     if (options.selection) {
         GameObject::Create("SetModeLevel")->AddComponent<SetModeLevel>(options.selection->mode, options.selection->level);

@@ -267,7 +267,7 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMeleeAttac
     if (hitPoints < 1) gameObject()->SendMessage("Die");
 }
 
-void FPSPlayer::ApplyDamageEmerald(const std::vector<std::any>& DamageArray) {
+void FPSPlayer::ApplyDamageFromArray(const std::vector<std::any>& DamageArray) {
     float damage = 0;
     Transform* attacker = nullptr;
     bool melee = false;

@@ -180,7 +180,7 @@ public:
     /// Damage to the player; `attacker` may be null.
     void ApplyDamage(float damage, Transform* attacker, bool isMeleeAttack) override;
     /// (damage as float, attacker transform, melee flag) packed in std::any.
-    void ApplyDamageEmerald(const std::vector<std::any>& DamageArray);
+    void ApplyDamageFromArray(const std::vector<std::any>& DamageArray);
     void HealPlayer(float healAmt) override;
     /// Regeneration on, with the match's delay, rate and cap.
     void UseMatchRegeneration();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "ads/AdOverlay.h"
 #include "ai/EnemyTemplate.h"
 #include "bot/PlaytestBot.h"
 #include "core/ApplicationController.h"
@@ -29,6 +30,25 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kSplashSeconds = 1;
+
+// The ad networks' own screens (full-screen ads and banners) live across
+// scene loads and come and go on the networks' timers, so one load meets
+// them and the next may not: they are counted apart from the scenes.
+struct AdScreens {
+    int objects = 0;
+    int components = 0;
+};
+
+AdScreens CountAdScreens(const Engine& engine) {
+    AdScreens c;
+    for (const auto& go : engine.objects()) {
+        GameObject* root = go->transform()->root()->gameObject();
+        if (!root->GetComponent<AdOverlay>() && !root->GetComponent<AdBannerOverlay>()) continue;
+        ++c.objects;
+        c.components += static_cast<int>(go->components().size());
+    }
+    return c;
+}
 // Frames a menu button, the player rig, or a requested scene may take to come.
 constexpr int kButtonWaitFrames = 120;
 constexpr int kPlayerWaitFrames = 120;
@@ -106,6 +126,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
     GameSceneConfig config;
     config.contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     config.splash.timeToLoad = kSplashSeconds;
+    config.splash.ads = options.ads;
     config.enemyTemplates = LoadEnemyPrefabs(config.contentDir);
     std::shared_ptr<LevelLibrary> library = RegisterGameScenes(engine, config);
     for (int m = 0; m < 4; ++m) {
@@ -194,8 +215,9 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
             load.scene = scene;
             load.mode = mode;
             load.level = level;
-            load.objects = engine.objectCount();
-            load.components = engine.componentCount();
+            const AdScreens ads = CountAdScreens(engine);
+            load.objects = engine.objectCount() - ads.objects;
+            load.components = engine.componentCount() - ads.components;
             load.routines = engine.routineCount();
             load.invokes = engine.pendingInvokeCount();
             load.residentBytes = ResidentBytes();
@@ -209,6 +231,7 @@ SoakResult RunSoak(Engine& engine, const SoakOptions& options, std::ostream& out
                           load.number, SoakLedger::KindOf(load).c_str(), load.objects, load.components, load.routines,
                           load.invokes, Megabytes(load.residentBytes));
             out << line;
+            if (ads.objects > 0) out << " (ad screens " << ads.objects << " objects apart)";
             if (std::string(WatchedName()) != "rss") {
                 std::snprintf(line, sizeof line, " %s %.1f MB", WatchedName(), Megabytes(load.watchedBytes));
                 out << line;

@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@
 namespace fps {
 
 class Engine;
+struct AdsSetup;
 
 struct SoakOptions {
     /// Seconds of game time to play (> 0); the run stops at the first scene load after it.
@@ -70,6 +72,8 @@ struct SoakOptions {
     bool botLines = false;
     /// Where the level and enemy files are; empty: DefaultContentDir().
     std::filesystem::path contentDir;
+    /// The ads of the run (the splash starts the networks with it); null: none.
+    std::shared_ptr<const AdsSetup> ads;
 };
 
 struct SoakResult {

@@ -25,6 +25,7 @@ struct OptionCase {
     /// Empty when every option applies.
     std::string error;
     std::function<bool(const AdSimSettings&)> check;
+    friend void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::vector<OptionCase>& OptionCases() {
@@ -87,6 +88,7 @@ struct FileCase {
     bool ids;  // Ad_Ids.json, else AdSimulation.json
     const char* json;
     const char* error;
+    friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const FileCase kFiles[] = {

@@ -11,6 +11,8 @@ namespace fps::test {
 namespace {
 
 enum class Condition { Offline, OnlineAdsRemoved, Online };
+constexpr const char* kConditionNames[] = {"Offline", "AdsRemoved", "Online"};
+void PrintTo(Condition c, std::ostream* os) { *os << kConditionNames[static_cast<int>(c)]; }
 
 struct GuardCase {
     const char* name;
@@ -19,6 +21,7 @@ struct GuardCase {
     bool fetchOffline, fetchAdsRemoved, fetchOnline;
     /// Written by the controller when the entry point forwards; null when it never does.
     const char* forwardMarker;
+    friend void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const GuardCase kGuards[] = {
@@ -72,8 +75,7 @@ TEST_P(AdsCallGuards, FetchAndForwardOnlyWhenTheGuardPasses) {
 }
 
 std::string GuardName(const ::testing::TestParamInfo<std::tuple<GuardCase, Condition>>& info) {
-    const char* cond[] = {"Offline", "AdsRemoved", "Online"};
-    return std::string(std::get<0>(info.param).name) + "_" + cond[static_cast<int>(std::get<1>(info.param))];
+    return std::string(std::get<0>(info.param).name) + "_" + kConditionNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, AdsCallGuards,

@@ -28,6 +28,7 @@ struct ChoiceCase {
     int main, game, large, appOpen, rewarded, rewardedInterstitial;
     /// Vantor placements loaded after its set-up.
     int vantorVideo, vantorRewarded;
+    friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ChoiceCase kChoices[] = {
@@ -104,6 +105,7 @@ struct FallbackCase {
     const char* shown;
     /// Loads of the main interstitial the request adds; -1: not checked.
     int mainLoadsAdded;
+    friend void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const FallbackCase kFallbacks[] = {
@@ -344,6 +346,7 @@ struct RefusalCase {
     void (*configure)(Ad_Ids&, AdSimSettings&);
     const char* expected;
     const char* absent;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RefusalCase kRefusals[] = {

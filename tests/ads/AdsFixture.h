@@ -18,6 +18,7 @@
 #include "ads/InAppHandler.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
+#include "menus/RewardGrants.h"
 #include "platform/device/Application.h"
 #include "platform/device/PlayerPrefs.h"
 #include "platform/ui/UI.h"
@@ -80,6 +81,7 @@ protected:
 
     /// "GameState" (DataController, ApplicationController) and an event system.
     void AddStateAndEvents() {
+        InstallRewardGrants();  // as the game's scene builders do
         GameObject* go = GameObject::Create("GameState");
         go->AddComponent<ApplicationController>();
         go->AddComponent<DataController>();

@@ -255,6 +255,7 @@ struct MatchEndCase {
     /// The requests of the button, then those of the next scene's first frame.
     Requests onPress;
     Requests nextScene;
+    friend void PrintTo(const MatchEndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdsMatchEndings : public AdsGameFlow, public ::testing::WithParamInterface<MatchEndCase> {};
@@ -302,6 +303,7 @@ struct MenuMomentCase {
     Requests requests;
     /// Network of the full-screen ad on screen afterwards ("" for none).
     std::string onScreen;
+    friend void PrintTo(const MenuMomentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdsMenuMoments : public AdsGameFlow, public ::testing::WithParamInterface<MenuMomentCase> {};
@@ -354,6 +356,7 @@ struct GrantCase {
     int watched;
     /// The flag the grant writes.
     const char* flag;
+    friend void PrintTo(const GrantCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdsMenuGrants : public AdsGameFlow, public ::testing::WithParamInterface<GrantCase> {};

@@ -26,6 +26,7 @@ struct OptionsCase {
     Ad_Ids::AdsNetwork network = Ad_Ids::AdsNetwork::BothAdmobVantor;
     bool debug = false;
     double fill = 1.0;
+    friend void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdsOptions : public ::testing::TestWithParam<OptionsCase> {};

@@ -5,11 +5,18 @@
 // rewarded videos (closing some early), asks for interstitials, and presses
 // a reward button again once the last reward has arrived. Every reward
 // earned by a video watched to its end must be granted exactly once.
+//
+// The threads run freely inside a frame, but each frame ends only once they
+// have delivered what that frame owes: every SDK callback due by then and
+// each noise thread's share of flag callbacks. So the run does the same
+// amount of work however slowly the threads get scheduled, and only the
+// interleaving is left to the machine.
 // Build it with ThreadSanitizer too (FPS_TSAN).
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -22,6 +29,8 @@ namespace {
 constexpr int kFrames = 10000;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kNoiseThreads = 3;
+/// Flag callbacks each noise thread sends per frame.
+constexpr int kNoisePerFrame = 8;
 
 /// One flag callback an SDK may send at any time (never a reward).
 void Noise(AdsController& c, const Ad_Ids& ids, unsigned pick) {
@@ -63,22 +72,57 @@ TEST_F(AdsFixture, StressCallbacksFromManyThreadsGrantEveryEarnedRewardOnce) {
     const int startCoins = Coins();
     auto grants = [&] { return (Coins() - startCoins) / AdsCall::kFreeCashCoins; };
 
-    std::atomic<bool> stop{false};
+    // Frame n lets every noise thread send its n-th share; -1 ends them.
+    std::atomic<int> released{0};
+    std::vector<std::atomic<int>> sent(kNoiseThreads);
     std::vector<std::thread> noise;
     for (int t = 0; t < kNoiseThreads; ++t) {
+        sent[t] = 0;
         noise.emplace_back([&, t] {
             std::mt19937 rng(100 + t);
-            while (!stop.load()) {
-                Noise(*controller, ids, rng());
-                std::this_thread::yield();
+            for (int done = 0;;) {
+                const int frame = released.load();
+                if (frame < 0) return;
+                if (frame == done) {
+                    released.wait(frame);
+                    continue;
+                }
+                for (int i = 0; i < kNoisePerFrame; ++i) {
+                    Noise(*controller, ids, rng());
+                    std::this_thread::yield();
+                }
+                done = frame;
+                sent[t].store(done);
+                sent[t].notify_one();
             }
         });
     }
+    auto stopNoise = [&] {
+        released.store(-1);
+        released.notify_all();
+        for (auto& t : noise) {
+            if (t.joinable()) t.join();
+        }
+    };
+    struct AtExit {
+        std::function<void()> run;
+        ~AtExit() { run(); }
+    } joinOnFailure{stopNoise};
+    // Runs one frame while the threads work, then waits for what it owes.
+    auto frame = [&](int n) {
+        released.store(n);
+        released.notify_all();
+        Step(kFrame);
+        for (auto& s : sent) {
+            for (int got = s.load(); got < n; got = s.load()) s.wait(got);
+        }
+        Sim().Drain();
+    };
 
     std::mt19937 player(42);
     auto chance = [&](int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(player) == 1; };
     int rewardRequests = 0;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int f = 0; f < kFrames; ++f) {
         AdOverlay* o = Overlay();
         const bool settled = Sim().rewardsEarned() == Sim().rewardsDelivered() && grants() == Sim().rewardsDelivered();
         if (o) {
@@ -89,15 +133,13 @@ TEST_F(AdsFixture, StressCallbacksFromManyThreadsGrantEveryEarnedRewardOnce) {
         } else if (chance(30)) {
             call->ShowShuffleVantor_AdmobInterstitial();
         }
-        Step(kFrame);
-        ASSERT_LE(grants(), Sim().rewardsDelivered()) << "a grant without an earned reward, frame " << frame;
+        frame(f + 1);
+        ASSERT_LE(grants(), Sim().rewardsDelivered()) << "a grant without an earned reward, frame " << f;
     }
-    stop = true;
-    for (auto& t : noise) t.join();
+    stopNoise();
 
-    // Let the last callbacks arrive; generous, since SDK threads may be slow
-    // to be scheduled on a loaded machine (the loop ends as soon as all settled).
-    for (int i = 0; i < 6000; ++i) {
+    // Let the last videos end and their rewards arrive.
+    for (int i = 0; i < 600; ++i) {
         if (Overlay()) CloseAd();
         Sim().Drain();
         Step(kFrame);
@@ -109,10 +151,9 @@ TEST_F(AdsFixture, StressCallbacksFromManyThreadsGrantEveryEarnedRewardOnce) {
     StepFrames(3, kFrame);
     EXPECT_EQ(Sim().rewardsDelivered(), Sim().rewardsEarned());
     EXPECT_EQ(grants(), Sim().rewardsEarned()) << "every earned reward granted exactly once";
-    // How many complete depends on how fast the SDK threads get scheduled
-    // (about 190 on an idle machine, under 30 on a loaded one); the run only
-    // has to exercise the hand-over for real.
-    EXPECT_GE(Sim().rewardsEarned(), 10) << "the run must really exercise rewards (" << rewardRequests << " requests)";
+    // The count follows from the seeds, give or take what the noise threads'
+    // interleaving changes; the run has to exercise the hand-over for real.
+    EXPECT_GE(Sim().rewardsEarned(), 100) << "the run must really exercise rewards (" << rewardRequests << " requests)";
     EXPECT_FALSE(controller->complete);
     RecordProperty("rewardsEarned", Sim().rewardsEarned());
     RecordProperty("rewardRequests", rewardRequests);

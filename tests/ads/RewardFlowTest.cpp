@@ -58,6 +58,7 @@ struct DispatchCase {
     int coinsAdded;
     /// The watch counter that goes to 1, or null.
     const char* counter;
+    friend void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const DispatchCase kDispatch[] = {
@@ -161,6 +162,7 @@ struct SkipCase {
     int route;
     /// The viewer setting closes it half-way; otherwise the close button, at once.
     bool viewerSkips;
+    friend void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const SkipCase kSkips[] = {
@@ -222,6 +224,7 @@ struct MatchCase {
     RewardTriggers trigger;
     const char* counter;
     const char* error;
+    friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const MatchCase kInMatch[] = {

@@ -120,6 +120,7 @@ struct LoadCase {
     const char* unitId;
     /// The event the load ends with.
     const char* expected;
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const LoadCase kLoads[] = {
@@ -285,6 +286,7 @@ struct BannerCase {
     AdPosition position;
     /// Expected screen rectangle at 1280 x 720: x, y (bottom-left), width, height.
     float x, y, w, h;
+    friend void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const BannerCase kBanners[] = {

@@ -92,8 +92,8 @@ TEST_F(AiPerceptionTest, AnUnalertedNpcDoesNotSeeThePlayerBehindItUnlessHeSprint
         bool behind;
     };
     // Behind means a dot product below -0.45: more than about 116.7 degrees off.
-    const Case cases[] = {{100, false, false}, {112, false, false}, {122, false, true},
-                          {175, false, true},  {175, true, false}};
+    const Case cases[] = {{100, false, false}, {112, false, false}, {115.5f, false, false}, {118, false, true},
+                          {122, false, true},  {175, false, true},  {175, true, false}};
     AddPlayer({0, 0, 30});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degreesOff);

@@ -101,6 +101,7 @@ void OpenPanel(const PanelShot& shot) {
 struct SizeCase {
     const char* label;
     int width, height;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class MenuPanelsWindow : public ::testing::TestWithParam<SizeCase> {};

@@ -21,8 +21,13 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "support/CaseName.h"
 
 namespace fps {
+
+// Cases of the mode table print as the mode's name.
+void PrintTo(GameMode m, std::ostream* os) { *os << ToString(m); }
+
 namespace {
 
 using namespace test;  // the window tests' shared support
@@ -68,7 +73,7 @@ TEST_P(ModeScreenshots, WindowShowsLevelZeroAsAPlace) {
 
 INSTANTIATE_TEST_SUITE_P(AllModes, ModeScreenshots,
                          ::testing::Values(GameMode::compaign, GameMode::sniper, GameMode::zombie, GameMode::survival),
-                         [](const auto& info) { return std::string(ToString(info.param)); });
+                         test::PrintedCaseName());
 
 }  // namespace
 }  // namespace fps

@@ -18,6 +18,7 @@ struct PressCase {
     /// Source expected to start at each press; -1 = nothing plays.
     std::vector<int> started;
     int finalIndex;
+    friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class PoolPresses : public AudioFixture, public ::testing::WithParamInterface<PressCase> {};

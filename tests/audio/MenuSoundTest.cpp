@@ -97,6 +97,7 @@ struct ClickCase {
     bool gameplayController;
     int expectMenuIndex;
     int expectGameplayIndex;
+    friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class ButtonClicks : public AudioFixture, public ::testing::WithParamInterface<ClickCase> {};

@@ -10,6 +10,7 @@
 #include "ballistics/CameraEffectFile.h"
 #include "ballistics/BallisticsFixture.h"
 #include "kit/InputState.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -79,6 +80,9 @@ struct HitDistanceCase {
     float startTimescale;
     float distance;
     float expected;
+    friend void PrintTo(const HitDistanceCase& c, std::ostream* os) {
+        *os << std::string(c.connected ? "Connected" : "Unconnected") + "At" + CaseNumber(c.distance) + "m";
+    }
 };
 
 class HitDistanceTimescale : public BulletTimeCamera, public ::testing::WithParamInterface<HitDistanceCase> {};
@@ -98,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitDistanceTimescale,
                                            HitDistanceCase{true, 0.5f, 80, 0.5f},    // not above 99 m
                                            HitDistanceCase{true, 0.5f, 99, 0.5f},
                                            HitDistanceCase{true, 0.5f, 150, 0.75f},
-                                           HitDistanceCase{false, 0.5f, 300, 0.5f}));
+                                           HitDistanceCase{false, 0.5f, 300, 0.5f}),
+                         PrintedCaseName());
 
 TEST_F(BulletTimeCamera, StartSwitchesTheCameraOnAndHandsItsWaitsToTheBallistics) {
     CameraEffect e = EffectOf({StageWith(TriggerNextMethod::WhenTargetIsHit)});

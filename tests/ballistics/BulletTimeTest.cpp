@@ -34,8 +34,8 @@ TEST_F(BulletTimeSequence, DefaultSequenceSlowsTheWorldUntilOneSecondAfterTheLas
     auto record = Record();
     Shoot(record);
     ASSERT_TRUE(system->BulletTimeRunning());
-    EXPECT_EQ(Time::timeScale(), Ballistics::BT_GENERALTIMESCALE);
-    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), physicsStep * Ballistics::BT_GENERALTIMESCALE);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), physicsStep * 0.01f);
     EXPECT_TRUE(bullet->gameObject()->activeSelf());
 
     double resetAt = -1;

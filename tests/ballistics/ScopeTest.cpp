@@ -9,6 +9,7 @@
 #include "ballistics/CameraView.h"
 #include "ballistics/KitScopePlayerLink.h"
 #include "kit/WeaponController.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -32,13 +33,11 @@ protected:
     Scope() {
         mainCam = GameObject::Create("MainCamera")->AddComponent<ViewCamera>();
         mainCam->SetFieldOfView(60);
-        weaponCam = GameObject::Create("WeaponCamera")->AddComponent<ViewCamera>();
         player = GameObject::Create("Player")->AddComponent<FakePlayer>();
         GameObject* go = GameObject::Create("ScopeOverlay");
         go->SetActive(false);
         scope = go->AddComponent<DynamicScopeSystem>();
         scope->m_mainCamera = mainCam;
-        scope->weaponCamera = weaponCam;
         scope->fpsPlayer = player;
         scope->m_zoomLevels = {{"4x", 15, 0.5f}, {"8x", 8, 0.3f}, {"12x", 5, 0.2f}};
         levelText = GameObject::Create("Level")->AddComponent<Text>();
@@ -49,7 +48,6 @@ protected:
     }
 
     ViewCamera* mainCam = nullptr;
-    ViewCamera* weaponCam = nullptr;
     FakePlayer* player = nullptr;
     DynamicScopeSystem* scope = nullptr;
     Text* levelText = nullptr;
@@ -104,6 +102,7 @@ struct FadeCase {
     float timeScale;
     double lowered;  // real seconds after the call at which the overlay is still untouched
     double raised;   // real seconds after which the fade is over
+    friend void PrintTo(const FadeCase& c, std::ostream* os) { *os << "AtTimeScale" + CaseNumber(c.timeScale); }
 };
 
 class ScopeFade : public Scope, public ::testing::WithParamInterface<FadeCase> {};
@@ -114,11 +113,9 @@ TEST_P(ScopeFade, WaitsThenFadesInGameTime) {
     scope->ScopeActivation(true, nullptr, 0.25f, false);
     StepFor(c.lowered, 0.01);
     EXPECT_FLOAT_EQ(scope->Alpha(), 0);
-    EXPECT_TRUE(weaponCam->IsOn());
     EXPECT_FLOAT_EQ(mainCam->FieldOfView(), 60);
     StepFor(c.raised - c.lowered, 0.01);
     EXPECT_FLOAT_EQ(scope->Alpha(), 1);
-    EXPECT_FALSE(weaponCam->IsOn());
     EXPECT_FLOAT_EQ(mainCam->FieldOfView(), 15);
     EXPECT_TRUE(scope->IsActive());
     Time::setTimeScale(1);
@@ -126,7 +123,8 @@ TEST_P(ScopeFade, WaitsThenFadesInGameTime) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScopeFade,
                          ::testing::Values(FadeCase{1.0f, 0.24, 0.37},
-                                           FadeCase{0.01f, 24.0, 37.0}));  // a hundredfold under bullet time
+                                           FadeCase{0.01f, 24.0, 37.0}),  // a hundredfold under bullet time
+                         PrintedCaseName());
 
 TEST_F(Scope, LoweringFadesBackAndRepeatedCallsAreIgnored) {
     scope->ScopeActivation(true, nullptr, 0, false);
@@ -143,7 +141,6 @@ TEST_F(Scope, LoweringFadesBackAndRepeatedCallsAreIgnored) {
     StepFor(0.12, 0.01);
     EXPECT_FLOAT_EQ(scope->Alpha(), 0);
     EXPECT_FLOAT_EQ(mainCam->FieldOfView(), 60);
-    EXPECT_TRUE(weaponCam->IsOn());
 }
 
 struct ZeroCase {

@@ -16,6 +16,7 @@ struct AutoplayCase {
     double timeLimit;
     /// "won" or "timeout".
     const char* result;
+    friend void PrintTo(const AutoplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AutoplayMatchTest : public RealGameFixture, public ::testing::WithParamInterface<AutoplayCase> {

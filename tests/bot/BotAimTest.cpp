@@ -17,6 +17,7 @@ struct AimCase {
     float height;
     /// MouseLook's base sensitivity, degrees per look unit.
     float sensitivity;
+    friend void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BotAimTest : public BotFixture, public ::testing::WithParamInterface<AimCase> {};

@@ -122,6 +122,7 @@ struct ReloadCase {
     int roundsLeft;
     /// Rounds in the clip when the reload starts.
     int expectedAtReload;
+    friend void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BotReloadTest : public BotFixture, public ::testing::WithParamInterface<ReloadCase> {};

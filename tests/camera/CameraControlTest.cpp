@@ -15,6 +15,7 @@ struct EntryCase {
     const char* name;
     bool sprinting;
     float start;  // tpModeSwitchZoomDist + the adjustment
+    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CameraEntryTest : public CameraFixture, public ::testing::WithParamInterface<EntryCase> {};
@@ -109,6 +110,7 @@ struct SightCase {
     const char* tag;
     bool wall;
     float expected;
+    friend void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CameraLineOfSightTest : public CameraFixture, public ::testing::WithParamInterface<SightCase> {};

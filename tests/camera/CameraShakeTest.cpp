@@ -146,6 +146,7 @@ struct BadShake {
     const char* name;
     const char* json;
     const char* message;
+    friend void PrintTo(const BadShake& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShakeMappingBadTest : public ::testing::TestWithParam<BadShake> {};

@@ -153,6 +153,14 @@ TEST_F(SavedProgress, SensitivityCompareUsesTheLastValueThisObjectSaw) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("sensitivity", 9), 0.0f);
 }
 
+TEST_F(SavedProgress, SensitivityIsReadFromTheStoreEveryTime) {
+    EXPECT_FLOAT_EQ(data->Sensitivity(), 1.0f);
+    PlayerPrefs::SetFloat("sensitivity", 0.4f);  // written behind the controller's back
+    EXPECT_FLOAT_EQ(data->Sensitivity(), 0.4f);
+    PlayerPrefs::DeleteKey("sensitivity");
+    EXPECT_FLOAT_EQ(data->Sensitivity(), 1.0f) << "absent again: the default";
+}
+
 TEST_F(SavedProgress, UpgradeCountersHaveNoUpperBound) {
     for (int i = 0; i < 12; ++i) data->SetLastUpgradeLevel(3);
     EXPECT_EQ(data->GetLastUpgradeLevel(3), 13);

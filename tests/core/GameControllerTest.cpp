@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "MatchFixture.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -40,6 +41,7 @@ struct TransitionCase {
     GameStatus to;
     std::vector<std::string> raised;
     bool overShown, winShown;
+    friend void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Transitions : public MatchFixture, public ::testing::WithParamInterface<TransitionCase> {};
@@ -162,6 +164,7 @@ struct NextCase {
     int selectedAfter;
     int stored;  // -1: nothing stored
     int scene;
+    friend void PrintTo(const NextCase& c, std::ostream* os) { *os << "FromLevel" + std::to_string(c.selected); }
 };
 
 class NextLevel : public MatchFixture, public ::testing::WithParamInterface<NextCase> {};
@@ -188,7 +191,7 @@ TEST_P(NextLevel, AdvancesUpToTheLastLevelThenReturnsToTheMenu) {
 INSTANTIATE_TEST_SUITE_P(MatchState, NextLevel,
                          ::testing::Values(NextCase{3, 4, 4, 2}, NextCase{9, 10, 10, 1}, NextCase{10, 10, -1, 1},
                                            NextCase{0, 1, 1, 2}),
-                         [](const auto& info) { return "FromLevel" + std::to_string(info.param.selected); });
+                         PrintedCaseName());
 
 TEST_F(MatchState, RestartRaisesGameRestartedBeforeTheReloadBegins) {
     StartMatch();

@@ -1,5 +1,5 @@
 // Scene flow: splash to menu, the loader's log, the loading screen, the
-// fixed selection and the placeholder menu's play button.
+// fixed selection and the game's own menu starting a match.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "core/ScreenResolution.h"
 #include "core/SetModeLevel.h"
 #include "core/SplashLoadingController.h"
+#include "menus/MainMenuScene.h"
 #include "platform/device/SystemInfo.h"
 
 namespace fps::test {
@@ -19,9 +20,23 @@ protected:
         SystemInfo::SetSystemMemorySizeOverride(4096);
         ScreenResolution::Instance = nullptr;
         engine.RegisterScene(0, "Splash", [] { BuildSplashScene({2}); });
-        engine.RegisterScene(1, "Mainmenu", [this] { BuildMainmenuScene(menu); });
+        engine.RegisterScene(1, "Mainmenu", [this] { BuildMainMenuScene(menu); });
     }
     ~SceneFlow() override { SystemInfo::SetSystemMemorySizeOverride(std::nullopt); }
+
+    /// Presses the button `name` under the root object `root`.
+    static bool Click(const char* root, const char* name) {
+        GameObject* r = GameObject::Find(root);
+        Transform* t = r ? FindUnder(r->transform(), name) : nullptr;
+        return t && EventSystem::current()->ClickObject(t->gameObject());
+    }
+    static Transform* FindUnder(Transform* t, const std::string& name) {
+        for (Transform* c : t->children()) {
+            if (c->gameObject()->name() == name) return c;
+            if (Transform* found = FindUnder(c, name)) return found;
+        }
+        return nullptr;
+    }
 
     MenuSceneOptions menu;
 };
@@ -47,7 +62,8 @@ TEST_F(SceneFlow, LoadSceneLogsTheSceneNameExactly) {
         log.Clear();
         SceneMngmtController::instance()->LoadScene(s);
         Step();
-        ASSERT_EQ(log.entries().size(), 1u);
+        ASSERT_GE(log.entries().size(), 1u);  // the scenes themselves may log too
+        EXPECT_EQ(log.Count(ToString(s)), 1);
         EXPECT_EQ(log.entries()[0].message, ToString(s));
         EXPECT_EQ(engine.activeSceneIndex(), static_cast<int>(s));
     }
@@ -101,27 +117,35 @@ TEST_F(SceneFlow, SetModeLevelOverridesTheCarriedSelectionWhenCreated) {
     EXPECT_EQ(ApplicationController::SelectedLevel, 6);
 }
 
-TEST_F(SceneFlow, MenuPlayButtonStartsTheSelectedMatchThroughTheLoadingScreen) {
+TEST_F(SceneFlow, TheMenuStartsTheFixedSelectionThroughTheLoadingScreen) {
+    PlayerPrefs::SetInt(DataController::LastSelectedLevelKey(1), 3);
+    PlayerPrefs::SetInt("M1levelUnlocked3", 1);
     menu.selection = MatchSelection{GameMode::sniper, 3};
     engine.LoadSceneNow(1);
     Step();
     EXPECT_EQ(DataController::lastSelectedGameMode(), 1);
     EXPECT_EQ(ApplicationController::SelectedLevel, 3);
+    ASSERT_TRUE(Click("MainMenuPanel", "PlayButton"));
+    ASSERT_TRUE(Click("ModeSelectPanel", "PlayButton"));
     log.Clear();
-    ASSERT_TRUE(EventSystem::current()->ClickObject(GameObject::Find("PlayButton")));
+    ASSERT_TRUE(Click("LevelSelectPanel", "PlayButton"));
     EXPECT_TRUE(LoadingShown());
     EXPECT_EQ(log.Count("Gameplay"), 1);
     Step();
     EXPECT_EQ(engine.activeSceneIndex(), 2);
+    EXPECT_EQ(ApplicationController::SelectedLevel, 3);
+    EXPECT_EQ(DataController::lastSelectedGameMode(), 1);
     EXPECT_EQ(GameController::gameStatus(), GameStatus::STARTING);
 }
 
-TEST_F(SceneFlow, MenuWithoutASelectionKeepsTheCarriedOne) {
+TEST_F(SceneFlow, TheMenuWithoutASelectionKeepsTheCarriedOne) {
     ApplicationController::SelectedLevel = 5;
-    DataController::setLastSelectedGameMode(2);
+    DataController::setLastSelectedGameMode(3);
     engine.LoadSceneNow(1);
+    Step();
+    ASSERT_NE(GameObject::Find("MainMenuPanel"), nullptr) << "the game's own menu";
     EXPECT_EQ(ApplicationController::SelectedLevel, 5);
-    EXPECT_EQ(DataController::lastSelectedGameMode(), 2);
+    EXPECT_EQ(DataController::lastSelectedGameMode(), 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/ScreenResolution.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/ui/Screen.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -28,6 +29,7 @@ struct MemoryCase {
     int megabytes;
     int width, height;  // expected
     int requests;
+    friend void PrintTo(const MemoryCase& c, std::ostream* os) { *os << std::to_string(c.megabytes) + "MB"; }
 };
 
 class MemoryFactor : public DisplaySetup, public ::testing::WithParamInterface<MemoryCase> {};
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(DisplaySetup, MemoryFactor,
                          ::testing::Values(MemoryCase{512, 1170, 540, 1}, MemoryCase{1024, 1170, 540, 1},
                                            MemoryCase{1025, 1638, 756, 1}, MemoryCase{2048, 1638, 756, 1},
                                            MemoryCase{2049, 2340, 1080, 0}, MemoryCase{8192, 2340, 1080, 0}),
-                         [](const auto& info) { return std::to_string(info.param.megabytes) + "MB"; });
+                         PrintedCaseName());
 
 TEST_F(DisplaySetup, ProductsAreTruncatedNotRounded) {
     EXPECT_EQ(ScreenResolution::Scaled(1281, 0.5), 640);

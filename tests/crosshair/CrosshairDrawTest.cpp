@@ -4,6 +4,7 @@
 
 #include "crosshair/CrosshairFixture.h"
 #include "crosshair/CrosshairPresetFile.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -83,6 +84,12 @@ struct RotationCase {
     RotationSide side;
     float startAngle;
     float expected;  // after one 0.02 s draw at 25 degrees per second
+    friend void PrintTo(const RotationCase& c, std::ostream* os) {
+        *os << std::string(c.side == RotationSide::Right  ? "Right"
+                           : c.side == RotationSide::Left ? "Left"
+                                                          : "None") +
+                   "From" + CaseNumber(c.startAngle);
+    }
 };
 
 class CrosshairRotation : public CrosshairFixture, public ::testing::WithParamInterface<RotationCase> {};
@@ -104,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrosshairRotation,
                          ::testing::Values(RotationCase{RotationSide::Right, 0, 0.5f},
                                            RotationCase{RotationSide::Right, 359.6f, -360},  // 360.1 wraps
                                            RotationCase{RotationSide::Left, -359.8f, -360.3f},  // no lower wrap
-                                           RotationCase{RotationSide::None, 200, 30}));  // the fixed angle
+                                           RotationCase{RotationSide::None, 200, 30}),  // the fixed angle
+                         PrintedCaseName());
 
 TEST_F(CrosshairDraw, HiddenInTheZoomingStateWithoutRotating) {
     auto preset = std::make_shared<DefaultCrosshairPreset>();

@@ -3,6 +3,7 @@
 
 #include "crosshair/CrosshairFixture.h"
 #include "kit/WeaponController.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -15,6 +16,7 @@ struct SpreadCase {
     CrosshairSpread entry;
     float from;
     float expected;  // after one draw at 0.02 s
+    friend void PrintTo(const SpreadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StateTableSpread : public CrosshairFixture, public ::testing::WithParamInterface<SpreadCase> {};
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpreadCase{"MoveTowerdsDown", SpreadUpdateFunction::MoveTowerds, {10, 100}, 20, 18},
                       SpreadCase{"Lerp", SpreadUpdateFunction::Lerp, {40, 10}, 20, 24},
                       SpreadCase{"LerpNegativeRate", SpreadUpdateFunction::Lerp, {40, -10}, 20, 20},
-                      SpreadCase{"Static", SpreadUpdateFunction::Static, {40, 10}, 20, 20}));
+                      SpreadCase{"Static", SpreadUpdateFunction::Static, {40, 10}, 20, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CrosshairSpreading, OnlyTheFirstExactMatchIsUsedAndNoMatchKeepsTheSpread) {
     Crosshair* c = MakeCrosshair();
@@ -67,10 +70,15 @@ TEST_F(CrosshairSpreading, NoTableOrNoControllerLeavesTheSpread) {
     EXPECT_FLOAT_EQ(c->GetSpread(), 20);
 }
 
+constexpr const char* kFunctionNames[] = {"Static", "SmoothStep", "Lerp", "MoveTowerds"};
+
 struct KickCase {
     SpreadUpdateFunction function;
     double frame;
     float expected;
+    friend void PrintTo(const KickCase& c, std::ostream* os) {
+        *os << std::string(kFunctionNames[static_cast<int>(c.function)]) + "AtFrame" + CaseNumber(c.frame);
+    }
 };
 
 class FireKick : public CrosshairFixture, public ::testing::WithParamInterface<KickCase> {};
@@ -91,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FireKick,
                                            KickCase{SpreadUpdateFunction::SmoothStep, 0.2, 40},   // frame-time free
                                            KickCase{SpreadUpdateFunction::Lerp, 0.2, 24},         // 40 x 0.1
                                            KickCase{SpreadUpdateFunction::MoveTowerds, 0.2, 20.1f},
-                                           KickCase{SpreadUpdateFunction::Static, 0.2, 20}));
+                                           KickCase{SpreadUpdateFunction::Static, 0.2, 20}),
+                         PrintedCaseName());
 
 TEST_F(CrosshairSpreading, StaticChangesOnlyThroughSetSpread) {
     Crosshair* c = MakeCrosshair();

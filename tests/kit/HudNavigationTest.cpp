@@ -39,6 +39,7 @@ struct RadarCase {
     Vector3 target;
     bool shown;
     Vector2 offset;  // pixels from the radar's middle, radius 50 px at range 50 m
+    friend void PrintTo(const RadarCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HudRadarMathTest : public ::testing::TestWithParam<RadarCase> {};

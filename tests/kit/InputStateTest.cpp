@@ -19,6 +19,7 @@ struct LatchCase {
     InputButton button;
     bool InputState::*hold;   // null: the button has no hold flag
     bool InputState::*press;  // null: no press flag
+    friend void PrintTo(const LatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InputLatchTest : public InputStateTest, public ::testing::WithParamInterface<LatchCase> {

@@ -2,6 +2,7 @@
 // and the look speed from the saved sensitivity and the zoom (hook 3).
 
 #include "PlayerKitFixture.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -28,6 +29,7 @@ protected:
 struct PitchCase {
     float look;
     float pitch;
+    friend void PrintTo(const PitchCase& c, std::ostream* os) { *os << "Look" + CaseNumber(c.look); }
 };
 
 class PlayerPitchTest : public PlayerLookTest, public ::testing::WithParamInterface<PitchCase> {};
@@ -41,7 +43,8 @@ TEST_P(PlayerPitchTest, PitchStaysWithinItsLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, PlayerPitchTest,
                          ::testing::Values(PitchCase{30, 30}, PitchCase{200, 85}, PitchCase{-200, -85},
-                                           PitchCase{-85, -85}));
+                                           PitchCase{-85, -85}),
+                         PrintedCaseName());
 
 TEST_F(PlayerLookTest, LookTurnsFromTheReferenceRotationAndKeepsYawBounded) {
     look->SetReferenceRotation(Quaternion::Euler(0, 90, 0));
@@ -77,6 +80,7 @@ struct SensitivityCase {
     bool raised;
     bool block;
     float expected;  // base 2, saved 1.5, weapon zoom factor 0.5
+    friend void PrintTo(const SensitivityCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerSensitivityTest : public PlayerLookTest, public ::testing::WithParamInterface<SensitivityCase> {};

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "PlayerKitFixture.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -26,6 +27,7 @@ struct GaitCase {
     float PlayerMotor::*speed;
     float factor;
     bool sprinting;
+    friend void PrintTo(const GaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerGaitTest : public PlayerMotorTest, public ::testing::WithParamInterface<GaitCase> {};
@@ -141,6 +143,7 @@ TEST_F(PlayerMotorTest, JumpLandsAndStampsTheLanding) {
 struct FallCase {
     float height;
     float damage;  // 0: none
+    friend void PrintTo(const FallCase& c, std::ostream* os) { *os << "From" + CaseNumber(c.height) + "m"; }
 };
 
 class PlayerFallTest : public PlayerKitFixture, public ::testing::WithParamInterface<FallCase> {};
@@ -176,7 +179,8 @@ TEST_P(PlayerFallTest, FallsBeyondTheThresholdHurtByTheMetre) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, PlayerFallTest,
                          ::testing::Values(FallCase{3.0f, 0}, FallCase{4.8f, 0}, FallCase{10.0f, (10 - 5) * 12.0f},
-                                           FallCase{15.0f, (15 - 5) * 12.0f}));
+                                           FallCase{15.0f, (15 - 5) * 12.0f}),
+                         PrintedCaseName());
 
 TEST_F(PlayerMotorTest, BeingPlacedElsewhereIsATeleportWithoutFallDamage) {
     Box("Tower", {50, 19.5f, 0}, {4, 1, 4});

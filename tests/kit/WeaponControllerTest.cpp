@@ -2,6 +2,7 @@
 // whose hit zone is a child of the damageable object, a wall beside it.
 
 #include <algorithm>
+#include <cmath>
 
 #include "PlayerKitFixture.h"
 #include "platform/audio/AudioSource.h"
@@ -198,6 +199,7 @@ struct MeleeCase {
     const char* name;
     float distance;
     bool lands;
+    friend void PrintTo(const MeleeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WeaponMeleeTest : public WeaponControllerTest, public ::testing::WithParamInterface<MeleeCase> {};
@@ -266,11 +268,20 @@ TEST_F(WeaponControllerTest, RecoilKicksTheViewUpAndRecovers) {
         w.recoilUp = 2;
         w.recoilSide = 0;
     });
+    // Degrees the view looks above the horizon.
+    auto elevation = [&] { return std::asin(pivot->forward().y) * Mathf::Rad2Deg; };
+    const float aim = elevation();
     Tap(InputButton::Fire);
-    Frames(1);
-    EXPECT_NEAR(look->recoilY, 2 - look->recoilRecoverySpeed * kStep, 0.3f);
+    float kicked = 0;  // the look shows the shot a frame after it
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        kicked = std::max(kicked, elevation() - aim);
+    }
+    EXPECT_GT(kicked, 1.0f) << "the shot lifts the view by up to its 2 degrees";
+    EXPECT_LE(kicked, 2.0f + 1e-3f);
+    EXPECT_NEAR(pivot->forward().x, 0, 1e-4f) << "no sideways kick";
     Seconds(0.5);
-    EXPECT_EQ(look->recoilY, 0);
+    EXPECT_NEAR(elevation(), aim, 1e-3f) << "back on the old aim";
 }
 
 class RecordingSettings : public SettingsHook {

@@ -38,6 +38,7 @@ struct BadCase {
     const char* name;
     std::string json;
     std::string message;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WeaponFileBadTest : public ::testing::TestWithParam<BadCase> {};

@@ -14,6 +14,7 @@ namespace {
 struct ClockCase {
     float seconds;
     const char* text;
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class Clock : public ::testing::TestWithParam<ClockCase> {};
@@ -61,6 +62,36 @@ TEST_F(Hud, TheClockRunsOnlyWhilePlaying) {
     StepFor(5);
     EXPECT_NEAR(hud()->timer(), 76.4f, 0.01f) << "ended";
     EXPECT_EQ(hud()->TimerText->text, "01:16");
+}
+
+TEST_F(Hud, TheClockRunsInGameTime) {
+    Play(1);
+    const float clock0 = hud()->timer();
+    const double game0 = Time::timeAsDouble();
+    Time::setTimeScale(0.05f);  // the player's slow-motion control eases it back towards 1
+    StepFor(1.0);
+    const double gameTime = Time::timeAsDouble() - game0;
+    ASSERT_LT(gameTime, 0.7) << "the world really ran slower than real time";
+    EXPECT_NEAR(hud()->timer() - clock0, gameTime, 0.01);
+}
+
+TEST_F(Hud, EachEndScreenShowsAndHidesItself) {
+    Play(1);
+    struct Case {
+        const char* screen;
+        MatchEndScreen* controller;
+    };
+    const Case cases[] = {{"GameWinScreen", GameWinController::instance()},
+                          {"GameOverScreen", GameOverController::instance()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_NE(c.controller, nullptr);
+        EXPECT_FALSE(Shown(c.screen)) << "hidden at load";
+        c.controller->display();
+        EXPECT_TRUE(Shown(c.screen));
+        c.controller->hide();
+        EXPECT_FALSE(Shown(c.screen));
+    }
 }
 
 TEST_F(Hud, TheStartOverlayGoesWhenPlayBegins) {
@@ -199,6 +230,7 @@ struct SliderCase {
     const char* button;  // "Increase" or "Decrease"
     float expected;
     const char* key;     // the setting saved
+    friend void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PauseSliders : public Hud, public ::testing::WithParamInterface<SliderCase> {};

@@ -177,7 +177,7 @@ TEST_F(LevelContent, AShotAtAMarkedTargetPlaysTheBulletCam) {
     SniperAndBallisticsSystem* ballistics = SniperAndBallisticsSystem::instance();
     ASSERT_NE(ballistics, nullptr);
     ASSERT_TRUE(StepUntil([&] { return ballistics->BulletTimeRunning(); }, 150, 1.0 / 30)) << Errors();
-    EXPECT_FLOAT_EQ(Time::timeScale(), SniperAndBallisticsSystem::BT_GENERALTIMESCALE);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f) << "the world at a hundredth of its speed";
     GameObject* btCamera = GameObject::Find("BulletTimeCamera");
     ASSERT_NE(btCamera, nullptr);
     EXPECT_TRUE(btCamera->GetComponent<Camera>()->enabled()) << "the bullet cam films the shot";

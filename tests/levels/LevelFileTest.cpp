@@ -121,6 +121,7 @@ struct BadEdit {
     const char* from;
     const char* to;
     const char* message;
+    friend void PrintTo(const BadEdit& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadLevelSection : public ::testing::TestWithParam<BadEdit> {};
@@ -189,6 +190,7 @@ struct BadFile {
     const char* name;
     const char* text;
     const char* message;  // the whole text after "bad.json: "
+    friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadLevelFile : public ::testing::TestWithParam<BadFile> {};

@@ -8,6 +8,7 @@
 #include "levels/ModeController.h"
 #include "levels/PlayerController.h"
 #include "levels/SetPlayer.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -17,6 +18,7 @@ class LevelSetup : public LevelsFixture {};
 struct ModeCase {
     GameMode mode;
     bool survivalBodyShown;
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << ToString(c.mode); }
 };
 
 class ModeSetup : public LevelsFixture, public ::testing::WithParamInterface<ModeCase> {};
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(LevelSetup, ModeSetup,
                                            ModeCase{GameMode::sniper, false},
                                            ModeCase{GameMode::zombie, false},
                                            ModeCase{GameMode::survival, true}),
-                         [](const auto& info) { return ToString(info.param.mode); });
+                         PrintedCaseName());
 
 TEST_F(LevelSetup, FiveEnemiesShowFiveOfFiveBeforePlayBegins) {
     WriteLevel(GameMode::compaign, 4, LevelJson(5));

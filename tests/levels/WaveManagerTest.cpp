@@ -139,6 +139,19 @@ TEST_F(WaveManagerTest, TheCountdownReleasesTheSpawnersOnceAndTheTextsFadeAway) 
     EXPECT_NEAR(text2->rectTransform()->anchoredPosition.y, 60 - 9.0f, 0.5f);
 }
 
+TEST_F(WaveManagerTest, TheTextsFadeOutOverOneSecondOfGameTime) {
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return !manager->warmingUp(); }, 300, kFrame));
+    Time::setTimeScale(0.5f);
+    const double fadeStart = Time::timeAsDouble();
+    StepFor(1.0, kFrame);  // half a second of game time
+    EXPECT_NEAR(text1->color.a, 0.5f, 0.04f) << "from full alpha at one per second of game time";
+    EXPECT_NEAR(text1->rectTransform()->anchoredPosition.y, 100 - 4.5f, 0.4f);
+    ASSERT_TRUE(StepUntil([&] { return !text1->enabled(); }, 300, kFrame));
+    EXPECT_NEAR(Time::timeAsDouble() - fadeStart, 1.0, 0.04);
+    Time::setTimeScale(1);
+}
+
 TEST_F(WaveManagerTest, WithoutAStartSoundTheSpawnersStayPaused) {
     manager->waveStartFx = AudioClip();
     Start();

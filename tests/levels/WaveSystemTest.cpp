@@ -93,6 +93,35 @@ TEST_F(WaveSystemTest, TwoWavesOfThreeRunWithTheirPausesThenTheSystemCompletes) 
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(WaveSystemTest, ThePauseBetweenWavesRunsInGameTime) {
+    WaveSystem* ws = Make({MakeWave({EnemyType::A}, 5), MakeWave({EnemyType::B}, 5)});
+    StepFor(2.1);
+    ASSERT_EQ(done, std::vector<int>{0});
+    Time::setTimeScale(0.5f);
+    StepFor(9.4);  // the pause began at 2 s: 4.8 s of game time so far
+    EXPECT_EQ(ws->currentWaveIndex, 1);
+    StepFor(0.6);
+    EXPECT_EQ(ws->currentWaveIndex, 2) << "5 s of game time are 10 s at half speed";
+    Time::setTimeScale(1);
+}
+
+TEST_F(WaveSystemTest, AnEnemySwitchedOffEarlyAndPlacedAgainKeepsItsFullLifetime) {
+    GameObject* enemy = GameObject::Create("Enemy");
+    auto* handler = enemy->AddComponent<WaveIndexHandler>();
+    StepFor(1.5);
+    enemy->SetActive(false);  // killed early: reports at once
+    EXPECT_EQ(reports, 1);
+    StepFor(0.2);
+    handler->setEnabled(true);
+    enemy->SetActive(true);  // placed anew at 1.7 s: switched off 2 s later, not at 2 s
+    StepFor(1.9);
+    EXPECT_TRUE(enemy->activeSelf()) << "the earlier placement's switch-off was cancelled";
+    EXPECT_EQ(reports, 1);
+    StepFor(0.2);
+    EXPECT_FALSE(enemy->activeSelf());
+    EXPECT_EQ(reports, 2);
+}
+
 TEST_F(WaveSystemTest, AWaveBiggerThanItsPoolMovesAPlacedEnemyAndNeverEnds) {
     WaveSystem* ws = Make({MakeWave({EnemyType::A, EnemyType::A, EnemyType::A}, 1)}, 2);
     ASSERT_EQ(ws->EnemiesA.size(), 2u);

@@ -53,6 +53,7 @@ struct ModeCase {
     int mode;
     bool full, sniper, survival;  // which lists are applied
     bool reloadAndZoom;
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class ControlsByMode : public Controls, public ::testing::WithParamInterface<ModeCase> {};

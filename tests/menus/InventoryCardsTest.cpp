@@ -48,6 +48,7 @@ struct FaultCase {
     const char* label;
     std::string json;
     std::string expected;  // a part of the first message
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class CardFaults : public ::testing::TestWithParam<FaultCase> {};

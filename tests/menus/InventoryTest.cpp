@@ -81,6 +81,7 @@ struct BuyCase {
     const char* label;
     int coins;
     bool bought;
+    friend void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class Purchase : public InventoryPanel, public ::testing::WithParamInterface<BuyCase> {};

@@ -16,6 +16,7 @@ struct ScanCase {
     std::vector<int> unlocked;  // keys written before the menu opens
     std::vector<int> interactable;
     int furthest;
+    friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class LevelScan : public MenuFixture, public ::testing::WithParamInterface<ScanCase> {};
@@ -70,6 +71,7 @@ struct TapCase {
     int mode;
     int weapon;  // expected lastSelectedWeaponIndex (campaign: the inventory saves its owned highlight, card 0)
     bool loadsMatch;
+    friend void PrintTo(const TapCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class LevelTap : public MenuFixture, public ::testing::WithParamInterface<TapCase> {};

@@ -13,6 +13,7 @@ struct ScreenCase {
     const char* label;
     int width, height;
     float dpi;
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class MenuLayout : public MenuFixture, public ::testing::WithParamInterface<ScreenCase> {

@@ -29,6 +29,7 @@ struct StackCase {
     const char* label;
     Presses presses;
     std::vector<int> stack;
+    friend void PrintTo(const StackCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class PanelStack : public MenuFixture, public ::testing::WithParamInterface<StackCase> {};
@@ -158,6 +159,7 @@ struct RewardButtonsCase {
     std::string unlockCounter;
     bool removeShown;
     std::string removeCounter;
+    friend void PrintTo(const RewardButtonsCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class RewardButtons : public MenuFixture, public ::testing::WithParamInterface<RewardButtonsCase> {};
@@ -219,7 +221,9 @@ TEST_P(ModeClicks, StoreTheModeAndGrowItsButton) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, ModeClicks, ::testing::Values(0, 1, 3));
+constexpr const char* kModeNames[] = {"Campaign", "Sniper", "Zombie", "Survival"};
+INSTANTIATE_TEST_SUITE_P(Menu, ModeClicks, ::testing::Values(0, 1, 3),
+                         [](const auto& info) { return std::string(kModeNames[info.param]); });
 
 TEST_F(MenuFixture, ZombieModeCannotBeChosen) {
     PlayerPrefs::SetInt("lastSelectedGameMode", 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/MenuFixture.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -72,6 +73,7 @@ struct PackCase {
     int pack;
     int needed;
     int amount;
+    friend void PrintTo(const PackCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class CoinPacks : public MenuFixture, public ::testing::WithParamInterface<PackCase> {
@@ -146,6 +148,7 @@ struct OfferCase {
     const char* root;
     const char* button;
     RewardTriggers trigger;
+    friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << std::string(c.root) + c.button; }
 };
 
 class RewardOffers : public MenuFixture, public ::testing::WithParamInterface<OfferCase> {};
@@ -169,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardOffers,
                                            OfferCase{"MainMenuPanel", "RemoveAdsButton", RewardTriggers::RemoveAd},
                                            OfferCase{"MainMenuPanel", "UnlockAllButton", RewardTriggers::UnlockAllGame},
                                            OfferCase{"InventoryPanel", "UnlockAllButton",
-                                                     RewardTriggers::UnlockAllGame}));
+                                                     RewardTriggers::UnlockAllGame}),
+                         PrintedCaseName());
 
 TEST_F(MenuFixture, ShopSliderScrollsThePackList) {
     Open();

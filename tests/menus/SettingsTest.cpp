@@ -61,6 +61,7 @@ struct StepCase {
     float start;
     const char* button;
     float expected;
+    friend void PrintTo(const StepCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class SettingsSteps : public Settings, public ::testing::WithParamInterface<StepCase> {};
@@ -273,6 +274,7 @@ struct DescribeCase {
     const char* label;
     const char* action;
     const char* inputs;
+    friend void PrintTo(const DescribeCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class DescribeBindingsCases : public ::testing::TestWithParam<DescribeCase> {};

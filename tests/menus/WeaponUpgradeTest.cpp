@@ -17,6 +17,7 @@ struct LevelCase {
     int effective;
     float damage;
     float accuracy;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class UpgradeLevels : public ::testing::TestWithParam<LevelCase> {};

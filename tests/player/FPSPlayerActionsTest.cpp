@@ -23,6 +23,7 @@ struct ZoomCase {
     double hold;          // seconds the button is held
     bool zoomedWhileHeld;
     bool zoomedAfter;     // after the release
+    friend void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FPSPlayerZoomTest : public FPSPlayerActionsTest, public ::testing::WithParamInterface<ZoomCase> {};
@@ -303,6 +304,7 @@ struct StateCase {
     const char* name;
     std::function<void(FPSPlayerActionsTest&)> act;
     ControllerState expected;
+    friend void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FPSPlayerStateTest : public FPSPlayerActionsTest, public ::testing::WithParamInterface<StateCase> {

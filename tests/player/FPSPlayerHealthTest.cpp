@@ -45,6 +45,7 @@ struct HitAngleCase {
     const char* name;
     Vector3 attackerForward;
     float angle;
+    friend void PrintTo(const HitAngleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FPSPlayerHitAngleTest : public EngineFixture, public ::testing::WithParamInterface<HitAngleCase> {};
@@ -71,6 +72,7 @@ struct BlockCase {
     bool attacker;
     bool tested;  // the facing was compared at all
     bool blocked;
+    friend void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FPSPlayerBlockTest : public FPSPlayerHealthTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -115,6 +117,7 @@ struct PainCase {
     float hitPointsBefore;
     float damage;
     const char* clip;
+    friend void PrintTo(const PainCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FPSPlayerPainTest : public FPSPlayerHealthTest, public ::testing::WithParamInterface<PainCase> {};
@@ -155,6 +158,7 @@ struct KickCase {
     float damage;
     bool zoomed;
     float t;
+    friend void PrintTo(const KickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FPSPlayerKickTest : public FPSPlayerHealthTest, public ::testing::WithParamInterface<KickCase> {};
@@ -275,9 +279,9 @@ TEST_F(FPSPlayerHealthTest, TheKillingHitCanLeaveNegativeHitPointsAndLaterHitsOn
     EXPECT_EQ(sounds.Count("death"), 1) << "Die runs once";
 }
 
-TEST_F(FPSPlayerHealthTest, EmeraldDamageUnpacksItsArray) {
+TEST_F(FPSPlayerHealthTest, DamageFromAnArrayUnpacksItsArray) {
     Transform* at = Attacker({0, 0, 5});
-    fps->ApplyDamageEmerald({std::any(12.5f), std::any(at), std::any(true)});
+    fps->ApplyDamageFromArray({std::any(12.5f), std::any(at), std::any(true)});
     EXPECT_EQ(fps->hitPoints, 187.5f);
     EXPECT_NEAR(fps->angle, 0, 1e-3f);
 }

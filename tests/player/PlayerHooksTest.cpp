@@ -24,6 +24,7 @@ struct ModeCase {
     int menuWeapon;
     int startWeapon;
     bool autofire;
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerModeTest : public PlayerFixture, public ::testing::WithParamInterface<ModeCase> {};
@@ -49,6 +50,7 @@ struct CameraCase {
     bool before;  // thirdPersonActive before the match's first frame
     bool after;
     bool zoomHold;
+    friend void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerCameraModeTest : public PlayerFixture, public ::testing::WithParamInterface<CameraCase> {};
@@ -192,6 +194,7 @@ struct StartCase {
     const char* name;
     GameMode mode;
     bool lookTurned;  // the look's reference takes the start's rotation
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerLevelStartTest : public PlayerFixture, public ::testing::WithParamInterface<StartCase> {};

@@ -22,6 +22,7 @@ struct CycleStep {
 struct CycleCase {
     const char* name;
     std::vector<CycleStep> steps;
+    friend void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SoakChoiceCycleTest : public ::testing::TestWithParam<CycleCase> {};
@@ -84,6 +85,7 @@ struct LedgerCase {
     /// Substrings of the failures expected, in order; none: the series is clean.
     std::vector<std::string> failures;
     int strayLoads;
+    friend void PrintTo(const LedgerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SoakLedgerTest : public ::testing::TestWithParam<LedgerCase> {};
@@ -168,6 +170,7 @@ struct MemoryCase {
     const char* name;
     double warmupMb, endMb;
     bool fails;
+    friend void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SoakMemoryTest : public ::testing::TestWithParam<MemoryCase> {};

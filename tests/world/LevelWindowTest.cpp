@@ -14,6 +14,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/GlesWindowFixture.h"
 #include "world/WorldBuilder.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -23,6 +24,9 @@ constexpr int kW = 480, kH = 270;
 struct Shot {
     GameMode mode;
     int level;
+    friend void PrintTo(const Shot& c, std::ostream* os) {
+        *os << ToString(c.mode) + "_level" + std::to_string(c.level);
+    }
 };
 
 class LevelWindow : public test::GlesWindowFixture, public ::testing::WithParamInterface<Shot> {
@@ -85,9 +89,7 @@ TEST_P(LevelWindow, WindowTheStartViewShowsThePlaceInItsModesPalette) {
 INSTANTIATE_TEST_SUITE_P(Modes, LevelWindow,
                          ::testing::Values(Shot{GameMode::compaign, 4}, Shot{GameMode::sniper, 3},
                                            Shot{GameMode::zombie, 2}, Shot{GameMode::survival, 5}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             return ToString(info.param.mode) + "_level" + std::to_string(info.param.level);
-                         });
+                         test::PrintedCaseName());
 
 }  // namespace
 }  // namespace fps

@@ -116,6 +116,7 @@ struct BadWorld {
     const char* name;
     const char* text;
     const char* message;  // after "w.json: "
+    friend void PrintTo(const BadWorld& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadWorldSection : public ::testing::TestWithParam<BadWorld> {};

@@ -20,6 +20,7 @@
 #include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
 #include "world/WorldBuilder.h"
+#include "support/CaseName.h"
 
 namespace fps::test {
 namespace {
@@ -40,6 +41,9 @@ LevelLibrary& Library() {
 struct LevelId {
     GameMode mode;
     int level;
+    friend void PrintTo(const LevelId& c, std::ostream* os) {
+        *os << ToString(c.mode) + "_level" + std::to_string(c.level);
+    }
 };
 
 std::vector<LevelId> AllLevels() {
@@ -214,9 +218,7 @@ TEST(ShippedLevels, AllFortyWorldsBuildIdleUntilTheirLevelIsActivated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, ShippedLevel, ::testing::ValuesIn(AllLevels()),
-                         [](const ::testing::TestParamInfo<LevelId>& info) {
-                             return ToString(info.param.mode) + "_level" + std::to_string(info.param.level);
-                         });
+                         PrintedCaseName());
 
 }  // namespace
 }  // namespace fps::test

@@ -65,6 +65,7 @@ struct JsonErrorCase {
     const char* name;
     std::string json;
     const char* error;  // the start of the message: the field, then the problem
+    friend void PrintTo(const JsonErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string Controller(const std::string& transitions, const std::string& states = R"([{"name": "Idle", "length": 1}, {"name": "Walk", "length": 1}])",

@@ -8,6 +8,7 @@
 #include "platform/anim/AnimatorRuntime.h"
 #include "platform/engine/Debug.h"
 #include "platform/anim/AnimFixture.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -38,6 +39,9 @@ struct IntCase {
     const char* from;
     int animState;
     const char* expected;
+    friend void PrintTo(const IntCase& c, std::ostream* os) {
+        *os << std::string(c.from) + "To" + c.expected + "At" + std::to_string(c.animState);
+    }
 };
 
 class IntTransitions : public ::testing::TestWithParam<IntCase> {};
@@ -58,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Character, IntTransitions,
                                            IntCase{"Walk", 0, "Idle"}, IntCase{"Walk", 2, "Run"},
                                            IntCase{"Walk", 1, "Walk"}, IntCase{"Run", 1, "Walk"},
                                            IntCase{"Run", 0, "Idle"}, IntCase{"Run", 3, "Attack"},
-                                           IntCase{"Idle", 7, "Idle"}));
+                                           IntCase{"Idle", 7, "Idle"}),
+                         test::PrintedCaseName());
 
 TEST_F(CharacterAnimator, NonInterruptingTransitionWaitsForTheCrossFade) {
     anim.SetInteger("AnimState", 1);
@@ -147,6 +152,9 @@ struct TimeCase {
     float seconds;
     float speed;
     float expected;
+    friend void PrintTo(const TimeCase& c, std::ostream* os) {
+        *os << std::string(c.state) + "After" + test::CaseNumber(c.seconds) + "sAtSpeed" + test::CaseNumber(c.speed);
+    }
 };
 
 class NormalizedTime : public ::testing::TestWithParam<TimeCase> {};
@@ -170,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Character, NormalizedTime,
                                            TimeCase{"Idle", 0, 1.0f, 2, 2.0f},   // speed multiplier
                                            TimeCase{"Idle", 0, 1.0f, 0, 0.0f},   // paused
                                            TimeCase{"Attack", 3, 2.0f, 1, 1.0f}, // one-shot clamps
-                                           TimeCase{"Death", 0, 3.0f, 1, 1.0f}));
+                                           TimeCase{"Death", 0, 3.0f, 1, 1.0f}),
+                         test::PrintedCaseName());
 
 TEST_F(CharacterAnimator, LongLoopsKeepTheirFraction) {
     anim.Play("Idle");
@@ -336,6 +345,7 @@ struct ConditionCase {
     const char* condition;  // JSON of the one condition on the A -> B transition
     std::function<void(AnimatorRuntime&)> set;
     bool taken;
+    friend void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Conditions : public ::testing::TestWithParam<ConditionCase> {};

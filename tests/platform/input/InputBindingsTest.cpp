@@ -7,6 +7,7 @@
 
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputFixture.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -33,6 +34,7 @@ struct NameCase {
     const char* text;
     bool ok;
     InputCode code;
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class InputNamesParse : public ::testing::TestWithParam<NameCase> {};
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputNamesParse,
                                            NameCase{"Gamepad RightTrigger", true,
                                                     InputCode::Of(GamepadButton::RightTrigger)},
                                            NameCase{"Hyper+A", false, {}}, NameCase{"Banana", false, {}},
-                                           NameCase{"", false, {}}, NameCase{"+", false, {}}));
+                                           NameCase{"", false, {}}, NameCase{"+", false, {}}),
+                         [](const auto& info) { return test::CaseName(info.param.text); });
 
 TEST(InputBindingsTest, AFileRebindsWhatItNamesAndKeepsTheRest) {
     const char* text = R"({
@@ -82,6 +85,7 @@ struct ProblemCase {
     const char* name;
     const char* json;
     const char* problem;
+    friend void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadBindings : public ::testing::TestWithParam<ProblemCase> {};

@@ -144,6 +144,7 @@ struct StickCase {
     const char* name;
     float x, y;
     float horizontal, vertical;
+    friend void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GamepadSticks : public InputFixture, public ::testing::WithParamInterface<StickCase> {};

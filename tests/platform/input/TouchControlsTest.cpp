@@ -244,6 +244,7 @@ struct LayoutCase {
     const char* name;
     bool leftHanded;
     float scale;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TouchLayouts : public InputFixture, public ::testing::WithParamInterface<LayoutCase> {};

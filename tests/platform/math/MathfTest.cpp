@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/math/Mathf.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -114,6 +115,11 @@ TEST(MathfInterpolation, SmoothStepLerpAndInverseLerp) {
 
 struct DampCase {
     float start, target, smoothTime, maxSpeed, dt;
+    friend void PrintTo(const DampCase& c, std::ostream* os) {
+        *os << "From" + test::CaseNumber(c.start) + "To" + test::CaseNumber(c.target) + "Smooth" +
+                   test::CaseNumber(c.smoothTime) + "Max" + test::CaseNumber(c.maxSpeed) + "Step" +
+                   test::CaseNumber(c.dt);
+    }
 };
 
 class MathfSmoothDamp : public testing::TestWithParam<DampCase> {};
@@ -148,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, MathfSmoothDamp,
                                          DampCase{-5, 5, -1.0f, Mathf::Infinity, 0.1f},      // floored
                                          DampCase{0, 100, 0.5f, 5.0f, 1 / 60.0f},
                                          DampCase{100, 0, 0.5f, 5.0f, 0.1f},
-                                         DampCase{0, 3, 1.0f, 0.5f, 0.02f}));
+                                         DampCase{0, 3, 1.0f, 0.5f, 0.02f}),
+                         test::PrintedCaseName());
 
 TEST(MathfSmoothDampStep, MatchesTheSpringOnOneStep) {
     // smoothTime 1, dt 0.1: omega 2, x 0.2, e = 1 / (1 + 0.2 + 0.0192 + 0.00188) = 0.818947;

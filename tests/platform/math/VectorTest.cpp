@@ -2,6 +2,7 @@
 
 #include "platform/math/Vector.h"
 #include "platform/math/MathTestUtil.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -143,6 +144,10 @@ TEST(VectorProjection, ProjectReflectAndClamp) {
 // One run of SmoothDamp from `start` toward `target` at a fixed step.
 struct DampRun {
     float smoothTime, maxSpeed, dt;
+    friend void PrintTo(const DampRun& c, std::ostream* os) {
+        *os << "Smooth" + test::CaseNumber(c.smoothTime) + "Max" + test::CaseNumber(c.maxSpeed) + "Step" +
+                   test::CaseNumber(c.dt);
+    }
 };
 
 class VectorSmoothDamp : public testing::TestWithParam<DampRun> {};
@@ -175,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, VectorSmoothDamp,
                                          DampRun{0.05f, Mathf::Infinity, 0.5f}, DampRun{1.0f, Mathf::Infinity, 2.0f},
                                          DampRun{0.0f, Mathf::Infinity, 1 / 30.0f},  // floored smooth time
                                          DampRun{0.5f, 2.0f, 1 / 60.0f}, DampRun{0.2f, 4.0f, 0.05f},
-                                         DampRun{1.0f, 1.0f, 0.1f}));
+                                         DampRun{1.0f, 1.0f, 0.1f}),
+                         test::PrintedCaseName());
 
 TEST(VectorSmoothDampStep, MatchesTheSpringAndStopsAtTheTarget) {
     // One step from rest, smoothTime 1, dt 0.1: x = 0.2, e = 1 / 1.221080 ...

@@ -109,6 +109,7 @@ struct Placement {
     Vector3 position;
     bool onMesh;
     Vector3 snapped;  // Where an agent on the mesh stands.
+    friend void PrintTo(const Placement& c, std::ostream* os) { *os << c.name; }
 };
 
 class NavCrowdPlacement : public NavCrowdTest, public ::testing::WithParamInterface<Placement> {};
@@ -154,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, NavCrowdPlacement, ::testing::ValuesIn(kPlac
 struct Motion {
     const char* name;
     float speed, acceleration;
+    friend void PrintTo(const Motion& c, std::ostream* os) { *os << c.name; }
 };
 
 class NavCrowdMotion : public NavCrowdTest, public ::testing::WithParamInterface<Motion> {};

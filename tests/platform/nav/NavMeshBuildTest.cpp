@@ -9,6 +9,12 @@
 
 #include "NavFixtures.h"
 #include "platform/engine/Debug.h"
+#include "support/CaseName.h"
+
+namespace fps {
+// Cases of the partition table print as the partition's name.
+void PrintTo(NavPartition p, std::ostream* os) { *os << (p == NavPartition::Watershed ? "Watershed" : "Monotone"); }
+}  // namespace fps
 
 namespace fps::test {
 namespace {
@@ -19,6 +25,7 @@ struct BakeCase {
     NavPartition partition;
     int tileSize;
     Vector3 from, to;  // Two ground points a complete path must join.
+    friend void PrintTo(const BakeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BakeEveryLevel : public ::testing::TestWithParam<BakeCase> {};
@@ -96,6 +103,7 @@ struct WalkableCase {
     // How far above the true surface the mesh may lie: a cell height on flat
     // ground, plus the rise across one cell on a slope.
     float heightSlack = kSurfaceSlack;
+    friend void PrintTo(const WalkableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BakeWalkableRules : public ::testing::TestWithParam<WalkableCase> {};
@@ -182,10 +190,7 @@ TEST_P(BakeAreaIds, ShapeTheMesh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Partitions, BakeAreaIds, ::testing::Values(NavPartition::Watershed, NavPartition::Monotone),
-                         [](const auto& info) {
-                             return info.param == NavPartition::Watershed ? std::string("Watershed")
-                                                                          : std::string("Monotone");
-                         });
+                         PrintedCaseName());
 
 TEST(NavMeshBuild, NoWalkableGroundGivesAnEmptyMeshAndAWarning) {
     NavMeshGeometry g;
@@ -205,6 +210,7 @@ struct BadInput {
     const char* name;
     std::function<void(NavMeshGeometry&, NavMeshBuildSettings&)> spoil;
     const char* mentions;  // A word the error must contain.
+    friend void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 };
 
 class BakeRejects : public ::testing::TestWithParam<BadInput> {};

@@ -105,6 +105,7 @@ struct Damage {
     const char* name;
     std::function<void(std::vector<char>&)> apply;
     const char* reason;
+    friend void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 };
 
 class NavMeshCacheDamage : public ::testing::TestWithParam<Damage> {};

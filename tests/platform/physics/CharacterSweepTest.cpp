@@ -119,6 +119,7 @@ struct StepCase {
     float stepHeight;  // of the character
     bool climbs;
     float blockedAt;   // x of the character when it does not climb
+    friend void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CharacterStep : public ::testing::TestWithParam<StepCase> {};
@@ -243,6 +244,7 @@ struct BlockCase {
     int ignoreLayerA, ignoreLayerB;  // -1: none
     int settingsLayer;
     bool blocked;
+    friend void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CharacterBlocking : public ::testing::TestWithParam<BlockCase> {};

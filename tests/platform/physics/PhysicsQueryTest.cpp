@@ -33,6 +33,7 @@ struct ShapeHitCase {
     Vector3 point;
     Vector3 normal;
     float distance;
+    friend void PrintTo(const ShapeHitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShapeHit : public ::testing::TestWithParam<ShapeHitCase> {};
@@ -113,6 +114,7 @@ struct InsideCase {
     Pose pose;
     Vector3 origin;
     Vector3 direction;
+    friend void PrintTo(const InsideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RayFromInside : public ::testing::TestWithParam<InsideCase> {};

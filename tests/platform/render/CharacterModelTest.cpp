@@ -8,6 +8,7 @@
 #include "platform/render/ModelPieces.h"
 #include "platform/render/PartModel.h"
 #include "platform/render/RenderFixture.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -26,11 +27,16 @@ int CountBone(const std::vector<ModelPiece>& parts, PartBone bone) {
     return n;
 }
 
+constexpr const char* kFactionNames[] = {"Enemy", "Friend", "Zombie", "Player"};
+
 struct FactionCase {
     CharacterFaction faction;
     bool armed;
     bool armbands;
     float stoop;
+    friend void PrintTo(const FactionCase& c, std::ostream* os) {
+        *os << std::string(kFactionNames[static_cast<int>(c.faction)]);
+    }
 };
 
 class FactionLooks : public ::testing::TestWithParam<FactionCase> {};
@@ -51,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Factions, FactionLooks,
                          ::testing::Values(FactionCase{CharacterFaction::Enemy, true, true, 0},
                                            FactionCase{CharacterFaction::Friend, true, false, 0},
                                            FactionCase{CharacterFaction::Zombie, false, false, 0.75f},
-                                           FactionCase{CharacterFaction::Player, true, false, 0}));
+                                           FactionCase{CharacterFaction::Player, true, false, 0}),
+                         test::PrintedCaseName());
 
 TEST(CharacterPalettes, FactionsDifferInHueAtAGlance) {
     const Color enemy = StyleFor(CharacterFaction::Enemy).palette.primary;

@@ -8,6 +8,7 @@
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/draw/UiFonts.h"
 #include "platform/ui/draw/UiPaint.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -83,10 +84,16 @@ TEST_F(UiPaintTest, ImagesBecomeQuadsInPaintingOrderWithTheirGroupsAlpha) {
     EXPECT_TRUE(Paint().items.empty());
 }
 
+constexpr const char* kAnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+
 struct AlignCase {
     TextAnchor anchor;
     int column;  // 0 left, 1 centre, 2 right
     int row;     // 0 top, 1 middle, 2 bottom
+    friend void PrintTo(const AlignCase& c, std::ostream* os) {
+        *os << std::string(kAnchorNames[static_cast<int>(c.anchor)]);
+    }
 };
 
 class TextAlignment : public UiPaintTest, public ::testing::WithParamInterface<AlignCase> {};
@@ -115,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment,
                                            AlignCase{TextAnchor::MiddleRight, 2, 1},
                                            AlignCase{TextAnchor::MiddleCenter, 1, 1},
                                            AlignCase{TextAnchor::LowerLeft, 0, 2},
-                                           AlignCase{TextAnchor::LowerRight, 2, 2}));
+                                           AlignCase{TextAnchor::LowerRight, 2, 2}),
+                         test::PrintedCaseName());
 
 TEST_F(UiPaintTest, LongTextWrapsAtTheWidthAndNewlinesBreak) {
     Canvas* canvas = MakeCanvas();
