@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace fps {
 
@@ -33,9 +34,14 @@ struct BotReport {
     /// Cost of one engine frame, milliseconds of real time.
     double frameMeanMs = 0;
     double frameMaxMs = 0;
+    /// Every frame's cost, milliseconds, in order (for the median and p99).
+    std::vector<float> frameMs;
 
     /// Adds one frame that took `seconds` of real time.
     void AddFrame(double seconds);
+    /// The frame cost below which `fraction` (0..1) of the frames fall,
+    /// milliseconds (nearest rank); 0 without frames.
+    double FramePercentile(double fraction) const;
     /// Hits per shot, 0..1 (0 without shots).
     double Accuracy() const;
     /// The summary block: one "key value" line per figure.

@@ -26,10 +26,15 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("fps-thumbs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                                           "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(folder);
+        if (const char* before = std::getenv("FPS_CONTENT_DIR")) previous = before;
         setenv("FPS_CONTENT_DIR", folder.c_str(), 1);
     }
     void TearDown() override {
-        unsetenv("FPS_CONTENT_DIR");
+        if (previous.empty()) {
+            unsetenv("FPS_CONTENT_DIR");
+        } else {
+            setenv("FPS_CONTENT_DIR", previous.c_str(), 1);
+        }
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -45,6 +50,7 @@ protected:
         return t ? t->gameObject()->GetComponent<UIImage>()->texture : nullptr;
     }
     std::filesystem::path folder;
+    std::string previous;
 };
 
 TEST_F(LevelThumbnailTest, CardsShowTheirLevelsPictureAndFollowTheMode) {
