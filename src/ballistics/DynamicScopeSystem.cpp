@@ -101,6 +101,11 @@ void DynamicScopeSystem::ScopeActivation(bool activate, std::shared_ptr<BulletPr
         Debug::LogWarning("The scope has no zoom levels and cannot be raised.");
         return;
     }
+    // The view goes back to what it was before the scope came up, which is
+    // not always what the camera had when the scope was made (the sights may
+    // have set the weapon's own field of view since). Only from a fully
+    // lowered scope: mid-fade the camera is on its way between the two.
+    if (activate && !m_activationRoutine && m_mainCamera) m_defaultFOV = m_mainCamera->FieldOfView();
     m_isActive = activate;
     m_currentBulletProperties = std::move(properties);
     if (m_activationRoutine) StopRoutine(m_activationRoutine);
