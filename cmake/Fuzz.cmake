@@ -37,6 +37,7 @@ set(FPS_FUZZ_DEPS_Bullet fps_ballistics)
 set(FPS_FUZZ_DEPS_Cards fps_menus fps_core fps_ads)
 set(FPS_FUZZ_DEPS_InputBindings fps_input)
 set(FPS_FUZZ_DEPS_Prefs fps_device)
+set(FPS_FUZZ_DEPS_Model fps_render)
 
 function(fps_fuzz_targets)
   file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)

@@ -34,6 +34,7 @@
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/Image.h"
+#include "platform/render/ModelAsset.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
@@ -274,6 +275,8 @@ int RunWindowed(const GameOptions& opt, const WindowScript& script, std::string*
         render.SetSettings(gfx);
         InputSystem& input = engine.Service<InputSystem>();
         const std::filesystem::path dataFolder = ResolveDataFolder(opt.dataDir);
+        // A player's replacement models live in this run's data folder (mods/models).
+        ModelLibrary::SetDataFolder(dataFolder);
         input.SetBindings(LoadBindings(dataFolder));
         input.SetSettings(InputSettings::Load());
         input.SetActiveDevice(HasTouchScreen() ? InputDevice::Touch : InputDevice::KeyboardMouse);

@@ -3,7 +3,7 @@
 // Run under Xvfb for the GLES figures:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/<dir>/bench/render/bench_render
 
-#include <benchmark/benchmark.h>
+#include "BenchWindow.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,24 +117,9 @@ double Median(std::vector<double> v) {
 }
 
 void BM_LevelFrameGles(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("DISPLAY is not set; run under xvfb-run");
-        return;
-    }
-    WindowSettings ws;
-    ws.width = 1280;
-    ws.height = 720;
-    ws.hidden = true;
-    ws.vsync = false;
-    ws.highDpi = false;
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open(ws, &error);
-    std::unique_ptr<GlesRenderer> renderer = window ? GlesRenderer::Create(*window, &error) : nullptr;
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlesRenderer> renderer;
+    if (!OpenBenchWindow(state, window, renderer)) return;
     Level level(*renderer);
     FrameDesc frame;
     float t = 0;

@@ -5,7 +5,7 @@
 // Run under Xvfb for the GLES figures:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/<dir>/bench/render/bench_render --benchmark_filter=Scene
 
-#include <benchmark/benchmark.h>
+#include "BenchWindow.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,18 +35,7 @@ namespace fps {
 namespace {
 
 void BuildLevel() {
-    GameObject* cam = GameObject::Create("MainCamera");
-    cam->setTag(Camera::kMainCameraTag);
-    cam->transform()->SetPositionAndRotation({0, 1.7f, -12}, Quaternion::Euler(8, 0, 0));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 65;
-    camera->farClipPlane = 300;
-
-    GameObject* sun = GameObject::Create("Sun");
-    Light* light = sun->AddComponent<Light>();
-    auto* env = GameObject::Create("Environment")->AddComponent<RenderEnvironment>();
-    env->ApplyLook(EnvironmentLook::DustyDay, light);
-    env->shadowDistance = 40;
+    BuildBenchView({0, 1.7f, -12}, 8)->shadowDistance = 40;
 
     Material ground{Color32(190, 170, 130, 255)};
     ground.pattern = TexturePattern::Checker;
@@ -116,20 +105,10 @@ double Median(std::vector<double> v) {
 }
 
 void BM_SceneFrameGles(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("DISPLAY is not set; run under xvfb-run");
-        return;
-    }
-    WindowSettings ws;
-    ws.width = 1280;
-    ws.height = 720;
-    ws.hidden = true;
-    ws.vsync = false;
-    ws.highDpi = false;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlesRenderer> gles;
+    if (!OpenBenchWindow(state, window, gles)) return;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(ws, &error);
-    std::unique_ptr<GlesRenderer> gles = window ? GlesRenderer::Create(*window, &error) : nullptr;
     UiFonts fonts;
     std::unique_ptr<UiRenderer> ui = gles ? UiRenderer::Create(*window, fonts, &error) : nullptr;
     if (!ui) {
@@ -148,22 +127,9 @@ void BM_SceneFrameGles(benchmark::State& state) {
         engine.BeginBuild();
         BuildLevel();
         engine.EndBuild();
-        for (int i = 0; i < 5; ++i) {  // warm up: uploads, shader compiles, buffer growth
-            clock.Advance(1.0 / 60.0);
-            engine.Frame();
-            gles->Finish();
-            window->SwapBuffers();
-        }
-        std::vector<double> frameMs, gatherMs;
-        for (auto _ : state) {
-            auto start = std::chrono::steady_clock::now();
-            clock.Advance(1.0 / 60.0);
-            engine.Frame();
-            gles->Finish();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            gatherMs.push_back(render.counters().gatherMs);
-            window->SwapBuffers();
-        }
+        std::vector<double> gatherMs;
+        const std::vector<double> frameMs = TimeEngineFrames(
+            state, clock, engine, *gles, *window, [&] { gatherMs.push_back(render.counters().gatherMs); });
         const RenderCounters& c = render.counters();
         state.counters["draw_calls"] = c.drawCalls;
         state.counters["shadow_draws"] = c.shadowDrawCalls;

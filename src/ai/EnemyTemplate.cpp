@@ -367,7 +367,7 @@ void BuildEnemy(GameObject& root, const EnemyTemplate& t) {
         part->AddComponent<TagLocationDamage>()->Mark(hb.location);
     }
 
-    GameObject* model = BuildNpcModel(root.transform(), t.body);
+    GameObject* model = BuildNpcModel(root.transform(), t.body, t.name);
 
     auto* nav = root.AddComponent<NavMeshAgent>();
     nav->setRadius(t.body.radius);
@@ -380,8 +380,9 @@ void BuildEnemy(GameObject& root, const EnemyTemplate& t) {
     health->sloMoDeathChance = t.sloMoDeathChance;
     health->sloMoDeathTime = t.sloMoDeathTime;
     const EnemyBody body = t.body;
-    health->deadBody = Prefab{t.name + " body", [body](GameObject& b) {
-                                  GameObject* m = BuildNpcModel(b.transform(), body);
+    const std::string kind = t.name;
+    health->deadBody = Prefab{t.name + " body", [body, kind](GameObject& b) {
+                                  GameObject* m = BuildNpcModel(b.transform(), body, kind);
                                   if (auto* anim = m->GetComponent<Animator>()) anim->Play("Death");
                               }};
 

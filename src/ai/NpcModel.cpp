@@ -5,6 +5,7 @@
 #include "kit/ModelPart.h"
 #include "levels/LevelLibrary.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/SkinnedModel.h"
 
 namespace fps {
 
@@ -48,7 +49,14 @@ struct PartShape {
 
 }  // namespace
 
-GameObject* BuildNpcModel(Transform* parent, const EnemyBody& body) {
+std::string NpcModelFile(const std::string& templateName) {
+    std::string kind = templateName;
+    if (kind == "friendly") kind = "friend";
+    if (kind == "runner_zombie") kind = "runner";
+    return "characters/" + kind + ".glb";
+}
+
+GameObject* BuildNpcModel(Transform* parent, const EnemyBody& body, const std::string& templateName) {
     GameObject* model = GameObject::Create("Model", parent);
     auto* animator = model->AddComponent<Animator>();
     animator->setRuntimeAnimatorController(LoadNpcAnimator(body.animator));
@@ -56,6 +64,15 @@ GameObject* BuildNpcModel(Transform* parent, const EnemyBody& body) {
     animator->poseParams.stoop = body.stoop;
     animator->poseParams.armed = body.armed;
     const MannequinRig& r = animator->rig;
+
+    if (auto skinned = templateName.empty() ? nullptr : ModelLibrary::Get(NpcModelFile(templateName))) {
+        auto* look = model->AddComponent<SkinnedModel>(skinned);
+        if (body.armed) {
+            const char* gun = templateName == "sniper" ? "weapons/sniper_bolt.glb" : "weapons/rifle_ak.glb";
+            if (auto weapon = ModelLibrary::Get(gun)) look->Attach("Weapon.R", weapon);
+        }
+        return model;
+    }
 
     const float limb = 2.0f * r.limbRadius;
     const float torsoW = 2.0f * r.shoulderWidth;

@@ -23,7 +23,15 @@ std::shared_ptr<const AnimatorController> LoadNpcAnimator(const std::string& nam
 std::shared_ptr<const AnimatorController> LoadNpcAnimator(const std::filesystem::path& contentDir,
                                                           const std::string& name);
 
-/// Builds the model under `parent`; returns the "Model" object.
-GameObject* BuildNpcModel(Transform* parent, const EnemyBody& body);
+/// The character model file of an enemy template ("characters/soldier.glb";
+/// "friendly" wears friend.glb, "runner_zombie" runner.glb).
+std::string NpcModelFile(const std::string& templateName);
+
+/// Builds the model under `parent`; returns the "Model" object. With a
+/// template name whose character model loads, the body is that skinned
+/// model (a SkinnedModel on "Model", posed by the same Animator, an armed
+/// body holding its weapon's model at "Weapon.R"); otherwise, or with no
+/// name, the procedural parts.
+GameObject* BuildNpcModel(Transform* parent, const EnemyBody& body, const std::string& templateName = {});
 
 }  // namespace fps

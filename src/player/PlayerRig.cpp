@@ -32,6 +32,7 @@
 #include "platform/render/ModelPieces.h"
 #include "platform/render/PartModel.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedModel.h"
 #include "platform/ui/UI.h"
 #include "player/FPSPlayer.h"
 #include "player/FPSPlayerSa.h"
@@ -85,11 +86,12 @@ ParticleSettings MuzzleSettings() {
     s.looping = false;
     s.playOnStart = true;
     s.emissionRate = 0;
-    s.bursts = {{0, 8}};
+    s.bursts = {{0, 3}};
+    s.shape = ParticleShape::Flash;  // star sprites at random rolls
     s.lifetime = 0.05f;
-    s.startSpeed = 3;
-    s.startSize = 0.12f;
-    s.endSize = 0.04f;
+    s.startSpeed = 0.6f;
+    s.startSize = 0.2f;
+    s.endSize = 0.08f;
     s.startColor = {1.0f, 0.85f, 0.45f, 1};
     s.endColor = {1.0f, 0.5f, 0.1f, 0};
     s.coneAngle = 15;
@@ -207,6 +209,42 @@ void BuildHud(PlayerRig& rig, FPSPlayer* fps, Transform* pivot) {
     rig.navigation = nav;
 }
 
+// The third-person body as the skinned player model: it shows when the
+// procedural body would, plays the clip of the body's pose kind and holds
+// the current weapon's model in its right hand.
+class SkinnedTpsBody final : public Behaviour {
+public:
+    Ref<ThirdPersonCharacter> tps;
+    Ref<SkinnedModel> skin;
+
+protected:
+    void LateUpdate() override {
+        ThirdPersonCharacter* t = tps.get();
+        SkinnedModel* s = skin.get();
+        if (!t || !s) return;
+        if (s->enabled() != t->visible) s->setEnabled(t->visible);
+        s->Play(ClipOfPose(t->kind), t->normalizedTime);
+        const WeaponController* w = t->inventory ? t->inventory->CurrentWeapon() : nullptr;
+        const std::string gun = w ? WeaponModelFile(w->weaponName) : std::string();
+        if (gun == held_) return;
+        held_ = gun;
+        s->Detach("Weapon.R");
+        if (auto model = gun.empty() ? nullptr : ModelLibrary::Get(gun)) s->Attach("Weapon.R", model);
+    }
+
+private:
+    // The weapon model by the weapon's shown name (the cards keep their ids elsewhere).
+    static std::string WeaponModelFile(const std::string& name) {
+        static const std::pair<const char*, const char*> kByWord[] = {
+            {"Pistol", "pistol_m9"}, {"Shotgun", "shotgun_pump"}, {"Knife", "knife_combat"}, {"SMG", "smg_compact"},
+            {"Marksman", "sniper_marksman"}, {"Sniper", "sniper_bolt"}, {"Rifle", "rifle_ak"}};
+        for (const auto& [word, id] : kByWord)
+            if (name.find(word) != std::string::npos) return std::string("weapons/") + id + ".glb";
+        return {};
+    }
+    std::string held_ = "-";
+};
+
 }  // namespace
 
 PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
@@ -263,6 +301,18 @@ PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
     bodyModel->setEnabled(false);
     auto* tps = body->AddComponent<ThirdPersonCharacter>();
     tps->model = bodyModel;
+    if (auto skinned = ModelLibrary::Get("characters/player.glb")) {
+        // The skinned body is drawn instead; the mannequin keeps its pose and
+        // visibility for whoever reads them, with no parts to draw.
+        bodyModel->SetFaction(CharacterFaction::Player, GunKind::Rifle);  // dressed now, not again on Awake
+        bodyModel->parts().clear();
+        bodyModel->PartsChanged();
+        auto* skin = body->AddComponent<SkinnedModel>(skinned);
+        skin->setEnabled(false);
+        auto* driver = body->AddComponent<SkinnedTpsBody>();
+        driver->tps = tps;
+        driver->skin = skin;
+    }
     body->AddComponent<TpsBodyTag>();
     // The third-person body's muzzle flash, placed at its gun at each shot.
     GameObject* tpMuzzle = GameObject::Create("TpMuzzle", player->transform());

@@ -5,7 +5,10 @@
 #include "kit/ThirdPersonCharacter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CharacterModel.h"
+#include "platform/render/GltfFixture.h"
 #include "platform/render/PartModel.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SkinnedModel.h"
 #include "player/WeaponAnimationEventHandler.h"
 
 namespace fps::test {
@@ -47,6 +50,47 @@ TEST_F(PlayerRigTest, TheViewCameraFollowsTheSightsAndTheBodyShowsOnlyInThirdPer
     Seconds(0.5);
     EXPECT_TRUE(body->model->enabled());
     EXPECT_EQ(body->model->faction(), CharacterFaction::Player);
+}
+
+TEST_F(PlayerRigTest, WithAPlayerModelTheThirdPersonBodyIsSkinnedAndHoldsTheWeapon) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("player_models_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    struct Restore {
+        std::filesystem::path folder;
+        ~Restore() {
+            ModelLibrary::SetModelsFolder({});
+            ModelLibrary::Clear();
+            std::filesystem::remove_all(folder);
+        }
+    } restore{folder};
+    ModelLibrary::SetModelsFolder(folder);
+    ModelLibrary::SetDataFolder(folder / "no-data");
+    WriteFile(folder / "characters/player.glb", ToGlb(SkinnedQuadModel()));
+    WriteFile(folder / "weapons/sniper_bolt.glb", ToGlb(RigidQuadModel()));
+
+    Build(GameMode::compaign, 3);
+    auto* body = FindObjectOfType<ThirdPersonCharacter>();
+    ASSERT_NE(body, nullptr);
+    auto* skin = body->GetComponent<SkinnedModel>();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(body->model->parts().empty()) << "the mannequin draws nothing beside it";
+    Seconds(0.5);
+    EXPECT_FALSE(skin->enabled()) << "first person: no body";
+    CamControl()->thirdPersonActive = true;
+    Seconds(0.5);
+    EXPECT_TRUE(skin->enabled());
+    EXPECT_EQ(skin->currentClip(), "idle");
+    const FrameDesc& frame = RenderSystem::Current().lastFrame();
+    int skinned = 0;
+    for (const DrawItem& item : frame.items) skinned += item.skin >= 0 ? 1 : 0;
+    EXPECT_EQ(skinned, 1);
+    Matrix4x4 hand;
+    ASSERT_TRUE(skin->NodeWorldMatrix("Weapon.R", hand));
+    int atHand = 0;  // the Bolt Sniper Rifle's model in the right hand
+    for (const DrawItem& item : frame.items)
+        atHand += item.skin < 0 && Vector3::Distance(item.model.GetPosition(), hand.GetPosition()) < 1e-3f ? 1 : 0;
+    EXPECT_EQ(atHand, 1);
 }
 
 TEST_F(PlayerRigTest, ABadWeaponSetIsReportedAndTheRigStillStands) {

@@ -40,11 +40,18 @@ struct Fog {
     float desaturate = 0.0f;
 };
 
-/// Background of Skybox cameras: a vertical gradient by view direction.
+/// Background of Skybox cameras: a vertical gradient by view direction, the
+/// sun's disc (the moon at night) and a layer of clouds.
 struct SkyGradient {
     Color zenith{0.32f, 0.5f, 0.78f, 1};
     Color horizon{0.7f, 0.75f, 0.8f, 1};
     Color ground{0.4f, 0.38f, 0.35f, 1};
+    /// Colour of the clouds' lit side.
+    Color clouds{1, 1, 1, 1};
+    /// 0..1: share of the sky the clouds cover (0: a clear sky).
+    float cloudCover = 0.3f;
+    /// Angular radius of the sun's disc, degrees (0: no disc, only the glow).
+    float sunSize = 1.0f;
 };
 
 /// One shadow map from the sun, centred ahead of the shadow camera (the first
@@ -82,6 +89,17 @@ struct DrawItem {
     int layer = 0;
     /// Whether the item is drawn into the shadow map (flat ground with nothing beneath can skip it).
     bool castShadows = true;
+    /// -1, or an index into FrameDesc::skins: the joint palette that moves a
+    /// skinned mesh's vertices (in the item's object space, before `model`).
+    /// A skinned item is a draw of its own; it never batches with others.
+    int skin = -1;
+};
+
+/// The joint matrices of one posed skin: FrameDesc::joints[first .. first + count).
+/// Each is joint-to-object times the joint's inverse bind matrix.
+struct SkinPalette {
+    uint32_t first = 0;
+    uint32_t count = 0;
 };
 
 struct ParticleDraw {
@@ -95,12 +113,16 @@ struct FrameDesc {
     Environment environment;
     std::vector<DrawItem> items;
     std::vector<ParticleDraw> particles;
+    std::vector<SkinPalette> skins;
+    std::vector<Matrix4x4> joints;
 
     /// Empties the per-frame lists (keeping their capacity); the environment stays.
     void Clear() {
         cameras.clear();
         items.clear();
         particles.clear();
+        skins.clear();
+        joints.clear();
     }
 };
 
@@ -113,6 +135,8 @@ struct FrameStats {
     int64_t triangles = 0;
     /// Mesh instances drawn, summed over cameras (not the shadow pass).
     int instances = 0;
+    /// Of those, skinned ones (each its own draw call).
+    int skinnedInstances = 0;
     /// Items outside a camera's view, summed over cameras.
     int culled = 0;
     /// Items skipped because their mesh or material is unknown.

@@ -38,6 +38,36 @@ uint64_t BatchKey(bool mirrored, uint32_t material, uint32_t mesh) {
     return (static_cast<uint64_t>(mirrored) << 63) | (static_cast<uint64_t>(material & 0x7FFFFFFFu) << 32) | mesh;
 }
 
+// Skinned items sort after every plain batch, one key each (their palettes differ).
+uint64_t SkinnedKey(uint32_t item) { return (0x7FFFFFFFull << 32) | item; }
+
+uint64_t ItemKey(const FramePlan& plan, uint32_t i, uint32_t material, uint32_t mesh) {
+    if (plan.itemSkin[i] >= 0) return SkinnedKey(i) | (static_cast<uint64_t>(plan.itemMirrored[i]) << 63);
+    return BatchKey(plan.itemMirrored[i], material, mesh);
+}
+
+// The palette a skinned item is drawn with, or -1 (a plain mesh, or no valid
+// palette: the mesh then shows its bind pose).
+int ItemSkin(const FrameDesc& frame, const DrawItem& item, const MeshInfo& mesh) {
+    if (!mesh.skinned || item.skin < 0 || static_cast<size_t>(item.skin) >= frame.skins.size()) return -1;
+    const SkinPalette& p = frame.skins[static_cast<size_t>(item.skin)];
+    if (p.count == 0 || p.count > static_cast<uint32_t>(kMaxSkinJoints) ||
+        static_cast<size_t>(p.first) + p.count > frame.joints.size())
+        return -1;
+    return item.skin;
+}
+
+// A posed skin reaches past its bind pose (a swung arm, a body lying down):
+// a cube around the bind box's centre, its half side the box's longest half
+// side plus a fifth, holds every pose the clips make.
+MeshBounds SkinnedBounds(const MeshBounds& bind) {
+    Vector3 c = bind.center();
+    Vector3 e = bind.size() * 0.5f;
+    float r = Mathf::Max(e.x, Mathf::Max(e.y, e.z)) * 1.2f;
+    Vector3 h(r, r, r);
+    return {c - h, c + h};
+}
+
 bool ItemValid(const DrawItem& item, const std::vector<MeshInfo>& meshes, const std::vector<uint8_t>& materials) {
     if (item.layer < 0 || item.layer > 31) return false;
     if (item.mesh.value == 0 || item.mesh.value > meshes.size() || !meshes[item.mesh.value - 1].live) return false;
@@ -63,6 +93,7 @@ void EmitBatches(FramePlan& plan, std::vector<std::pair<uint64_t, uint32_t>>& ke
         batch.firstInstance = static_cast<uint32_t>(plan.instances.size());
         batch.instanceCount = static_cast<uint32_t>(end - k);
         batch.indexCount = meshes[first.mesh.value - 1].indexCount;
+        batch.skin = plan.itemSkin[keyed[k].second];
         for (size_t j = k; j < end; ++j) plan.instances.push_back(plan.itemData[keyed[j].second]);
         triangles += static_cast<int64_t>(batch.indexCount / 3) * batch.instanceCount;
         out.push_back(batch);
@@ -119,7 +150,7 @@ void PlanShadow(const FrameDesc& frame, const std::vector<MeshInfo>& meshes, Fra
         const DrawItem& item = frame.items[i];
         if (!plan.itemValid[i] || !item.castShadows) continue;
         if (!BoxInFrustum(sh.lightViewProjection, plan.itemWorldBounds[i])) continue;
-        keyed.emplace_back(BatchKey(plan.itemMirrored[i], 0, item.mesh.value), i);
+        keyed.emplace_back(ItemKey(plan, i, 0, item.mesh.value), i);
     }
     EmitBatches(plan, keyed, frame, meshes, false, sh.batches, plan.stats.triangles);
     sh.active = !sh.batches.empty();
@@ -166,6 +197,7 @@ void BuildFramePlan(const FrameDesc& frame, int width, int height, const std::ve
     plan.itemWorldBounds.resize(n);
     plan.itemValid.resize(n);
     plan.itemMirrored.resize(n);
+    plan.itemSkin.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const DrawItem& item = frame.items[i];
         bool ok = ItemValid(item, meshes, materialLive);
@@ -174,8 +206,11 @@ void BuildFramePlan(const FrameDesc& frame, int width, int height, const std::ve
             ++plan.stats.invalidItems;
             continue;
         }
+        const MeshInfo& mesh = meshes[item.mesh.value - 1];
         plan.itemMirrored[i] = FillInstance(item, plan.itemData[i]);
-        plan.itemWorldBounds[i] = TransformBounds(item.model, meshes[item.mesh.value - 1].bounds);
+        plan.itemSkin[i] = ItemSkin(frame, item, mesh);
+        plan.itemWorldBounds[i] =
+            TransformBounds(item.model, plan.itemSkin[i] >= 0 ? SkinnedBounds(mesh.bounds) : mesh.bounds);
     }
 
     // Cameras in depth order; a stable sort keeps list order for equal depths.
@@ -217,7 +252,8 @@ void BuildFramePlan(const FrameDesc& frame, int width, int height, const std::ve
                 ++plan.stats.culled;
                 continue;
             }
-            keyed.emplace_back(BatchKey(plan.itemMirrored[i], item.material.value, item.mesh.value), i);
+            keyed.emplace_back(ItemKey(plan, i, item.material.value, item.mesh.value), i);
+            if (plan.itemSkin[i] >= 0) ++plan.stats.skinnedInstances;
         }
         plan.stats.instances += static_cast<int>(keyed.size());
         EmitBatches(plan, keyed, frame, meshes, true, pc.batches, plan.stats.triangles);
@@ -231,9 +267,11 @@ void BuildFramePlan(const FrameDesc& frame, int width, int height, const std::ve
             pp.firstParticle = static_cast<uint32_t>(plan.particleInstances.size());
             pp.count = static_cast<uint32_t>(ps.size());
             pp.additive = pd.system->settings().additive;
+            pp.shape = pd.system->settings().shape;
             for (const Particle& p : ps) {
                 plan.particleInstances.push_back(
-                    {{p.position.x, p.position.y, p.position.z, p.size}, {p.color.r, p.color.g, p.color.b, p.color.a}});
+                    {{p.position.x, p.position.y, p.position.z, p.size}, {p.color.r, p.color.g, p.color.b, p.color.a},
+                     p.roll});
             }
             pc.particles.push_back(pp);
             plan.stats.particles += static_cast<int>(pp.count);

@@ -15,6 +15,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Frame.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Particles.h"
 
 namespace fps {
 
@@ -23,6 +24,7 @@ struct MeshInfo {
     MeshBounds bounds;
     uint32_t indexCount = 0;
     bool live = false;
+    bool skinned = false;
 };
 
 /// Per-instance data as the GPU reads it.
@@ -32,10 +34,11 @@ struct InstanceData {
     float tint[4];
 };
 
-/// A camera-facing billboard: centre and width in metres, colour.
+/// A camera-facing billboard: centre and width in metres, colour, roll in radians.
 struct ParticleInstance {
     float positionSize[4];
     float color[4];
+    float roll;
 };
 
 struct PlannedBatch {
@@ -47,6 +50,8 @@ struct PlannedBatch {
     /// The instances mirror (negative determinant), which turns their winding
     /// around; they are batched apart and drawn with the opposite front face.
     bool mirrored = false;
+    /// -1, or the FrameDesc::skins palette of the batch's one (skinned) instance.
+    int skin = -1;
 };
 
 struct PlannedParticles {
@@ -54,6 +59,7 @@ struct PlannedParticles {
     uint32_t firstParticle = 0;  ///< into FramePlan::particleInstances
     uint32_t count = 0;
     bool additive = true;
+    ParticleShape shape = ParticleShape::Soft;
 };
 
 struct PlannedCamera {
@@ -96,6 +102,7 @@ struct FramePlan {
     std::vector<MeshBounds> itemWorldBounds;
     std::vector<uint8_t> itemValid;
     std::vector<uint8_t> itemMirrored;
+    std::vector<int> itemSkin;
     std::vector<std::pair<uint64_t, uint32_t>> sortScratch;
     std::vector<int> cameraOrder;
 };

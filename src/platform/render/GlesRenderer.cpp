@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -23,9 +25,33 @@ enum : GLuint {
     kModel0 = 3,     // 3..6
     kNormalMat0 = 7, // 7..9
     kTint = 10,
+    kJoints = 11,
+    kWeights = 12,
+    kUv = 13,
 };
 
-const char* kLitVertex = R"(#version 300 es
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "joint palettes are uploaded as float arrays");
+
+// Shaders are written once; the skinned programs are the same source with SKINNED defined.
+std::string WithHeader(const char* body, bool skinned) {
+    return std::string("#version 300 es\n") + (skinned ? "#define SKINNED 1\n" : "") + body;
+}
+
+// Blends the vertex's four joint matrices (the palette is in object space).
+#define FPS_SKIN_GLSL \
+    "#ifdef SKINNED\n" \
+    "layout(location = 11) in uvec4 aJoints;\n" \
+    "layout(location = 12) in vec4 aWeights;\n" \
+    "uniform mat4 uJoints[32];\n" \
+    "mat4 SkinMatrix() {\n" \
+    "    return uJoints[aJoints.x] * aWeights.x + uJoints[aJoints.y] * aWeights.y +\n" \
+    "           uJoints[aJoints.z] * aWeights.z + uJoints[aJoints.w] * aWeights.w;\n" \
+    "}\n" \
+    "#else\n" \
+    "mat4 SkinMatrix() { return mat4(1.0); }\n" \
+    "#endif\n"
+
+const char* kLitVertex = FPS_SKIN_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -37,6 +63,7 @@ layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aTint;
+layout(location = 13) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -44,9 +71,12 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadowPos;
+out vec2 vUv;
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vUv = aUv;
+    mat4 skin = SkinMatrix();
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * (skin * vec4(aPosition, 1.0));
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * (mat3(skin) * aNormal));
     vWorldPos = world.xyz;
     vNormal = n;
     vColor = aColor * aTint;
@@ -56,14 +86,17 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+const char* kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadowPos;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform int uBaseTexOn;
+uniform sampler2D uBaseTex;
 uniform vec3 uEmissive;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -100,6 +133,7 @@ float ShadowLight() {
 void main() {
     vec3 n = normalize(vNormal);
     vec3 albedo = uColor.rgb * vColor.rgb;
+    if (uBaseTexOn != 0) albedo *= texture(uBaseTex, vUv).rgb;
     if (uPattern != 0) {
         // Box mapping in world space: project along the axis the face looks down most.
         vec3 a = abs(n);
@@ -122,7 +156,7 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 300 es
+const char* kDepthVertex = FPS_SKIN_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
@@ -130,16 +164,16 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uLightViewProj;
 void main() {
-    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * (SkinMatrix() * vec4(aPosition, 1.0)));
 }
 )";
 
-const char* kDepthFragment = R"(#version 300 es
+const char* kDepthFragment = R"(
 precision mediump float;
 void main() {}
 )";
 
-const char* kSkyVertex = R"(#version 300 es
+const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     // One triangle that covers the screen, corners from the vertex number.
@@ -149,7 +183,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 300 es
+const char* kSkyFragment = R"(
 precision highp float;
 in vec2 vNdc;
 uniform vec3 uForward;
@@ -160,19 +194,40 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform vec3 uClouds;
+uniform float uCloudCover;
+uniform float uSunDisc;      // cosine of the disc's angular radius; 1 hides it
+uniform sampler2D uNoise;    // the tiling value-noise pattern
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
     vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
     float s = max(dot(d, uToSun), 0.0);
     c += uSunColor * (pow(s, 400.0) * 0.8 + pow(s, 12.0) * 0.12);
+    // The disc, with a soft rim.
+    float rim = (1.0 - uSunDisc) * 0.4;
+    // Full brightness in the light's own hue: a white sun by day, a pale moon by night.
+    vec3 discColor = uSunColor / max(max(uSunColor.r, uSunColor.g), max(uSunColor.b, 1e-3));
+    c = mix(c, max(c, discColor * 1.6), smoothstep(uSunDisc - rim, uSunDisc, s) * step(uSunDisc, 0.99999));
+    if (uCloudCover > 0.0 && d.y > 0.0) {
+        // Clouds on a flat layer overhead: three octaves of the noise pattern,
+        // thinned toward the horizon, their undersides a shade darker.
+        vec2 p = d.xz / (d.y + 0.08) * 0.35;
+        float n = texture(uNoise, p * 0.25).r * 0.55 + texture(uNoise, p * 0.6 + 0.37).r * 0.3 +
+                  texture(uNoise, p * 1.5 + 0.71).r * 0.15;
+        n = clamp((n - 0.5) * 1.8 + 0.5, 0.0, 1.0);  // octaves average out: stretch back to 0..1
+        float amount = smoothstep(1.0 - uCloudCover, 1.3 - uCloudCover, n) * smoothstep(0.0, 0.2, d.y);
+        vec3 cloud = uClouds * mix(0.72, 1.05, smoothstep(0.4, 0.9, n)) + uSunColor * pow(s, 6.0) * 0.25;
+        c = mix(c, cloud, amount * 0.92);
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
 
-const char* kParticleVertex = R"(#version 300 es
+const char* kParticleVertex = R"(
 layout(location = 0) in vec4 aPositionSize;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aRoll;
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
@@ -184,7 +239,8 @@ out float vFog;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
     vec3 world = aPositionSize.xyz + (uCamRight * corner.x + uCamUp * corner.y) * (aPositionSize.w * 0.5);
-    vCorner = corner;
+    float c = cos(aRoll), s = sin(aRoll);
+    vCorner = mat2(c, s, -s, c) * corner;
     vColor = aColor;
     float d = distance(aPositionSize.xyz, uCameraPos);
     vFog = uFog.z > 0.5 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) : 1.0;
@@ -192,21 +248,33 @@ void main() {
 }
 )";
 
-const char* kParticleFragment = R"(#version 300 es
+const char* kParticleFragment = R"(
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
 in float vFog;
 uniform int uAdditive;
+uniform int uShape;  // 0 soft blob, 1 muzzle flash
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     float r = 1.0 - clamp(length(vCorner), 0.0, 1.0);
     float a = vColor.a * r * r * (3.0 - 2.0 * r);
+    vec3 rgb = vColor.rgb;
+    if (uShape == 1) {
+        // Five petals reaching to the rim between short spikes, round a white-hot core.
+        float d = length(vCorner);
+        float petal = pow(abs(cos(atan(vCorner.y, vCorner.x) * 2.5)), 10.0);
+        float reach = mix(0.4, 1.0, petal);
+        float body = 1.0 - smoothstep(reach * 0.25, reach, d);
+        float core = 1.0 - smoothstep(0.0, 0.3, d);
+        a = vColor.a * clamp(body + core, 0.0, 1.0);
+        rgb = mix(vColor.rgb, vec3(1.0, 0.97, 0.9), core);
+    }
     if (uAdditive != 0)
-        fragColor = vec4(vColor.rgb * (a * vFog), 1.0);
+        fragColor = vec4(rgb * (a * vFog), 1.0);
     else
-        fragColor = vec4(mix(uFogColor, vColor.rgb, vFog), a);
+        fragColor = vec4(mix(uFogColor, rgb, vFog), a);
 }
 )";
 
@@ -226,10 +294,11 @@ GLuint Compile(GLenum type, const char* src, std::string& log) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* name, std::string* error) {
+GLuint Link(const char* vsBody, const char* fsBody, const char* name, std::string* error, bool skinned = false) {
     std::string log;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
-    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log) : 0;
+    const std::string vs = WithHeader(vsBody, skinned), fs = WithHeader(fsBody, skinned);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs.c_str(), log);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs.c_str(), log) : 0;
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (error) *error = std::string("the ") + name + " shader does not compile: " + log;
@@ -261,10 +330,13 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj, lightViewProj, normalOffset, color, emissive, toSun, sunColor, skyAmbient, groundAmbient,
-        cameraPos, fogColor, fog, desaturate, pattern, patternScale, patternContrast, patternTex, shadowOn, shadowStrength,
-        shadowBias, shadowTexel, shadowMap;
+        cameraPos, fogColor, fog, desaturate, pattern, patternScale, patternContrast, patternTex, shadowOn,
+        shadowStrength, shadowBias, shadowTexel, shadowMap, joints, baseTexOn, baseTex;
     void Locate() {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+        baseTexOn = u("uBaseTexOn");
+        baseTex = u("uBaseTex");
+        joints = u("uJoints[0]");
         viewProj = u("uViewProj");
         lightViewProj = u("uLightViewProj");
         normalOffset = u("uNormalOffset");
@@ -292,9 +364,13 @@ struct LitProgram {
 
 struct SkyProgram {
     GLuint id = 0;
-    GLint forward, right, up, zenith, horizon, ground, toSun, sunColor;
+    GLint forward, right, up, zenith, horizon, ground, toSun, sunColor, clouds, cloudCover, sunDisc, noise;
     void Locate() {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+        clouds = u("uClouds");
+        cloudCover = u("uCloudCover");
+        sunDisc = u("uSunDisc");
+        noise = u("uNoise");
         forward = u("uForward");
         right = u("uRight");
         up = u("uUp");
@@ -308,9 +384,10 @@ struct SkyProgram {
 
 struct ParticleProgram {
     GLuint id = 0;
-    GLint viewProj, camRight, camUp, cameraPos, fog, additive, fogColor;
+    GLint viewProj, camRight, camUp, cameraPos, fog, additive, fogColor, shape;
     void Locate() {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+        shape = u("uShape");
         viewProj = u("uViewProj");
         camRight = u("uCamRight");
         camUp = u("uCamUp");
@@ -321,20 +398,29 @@ struct ParticleProgram {
     }
 };
 
+struct DepthProgram {
+    GLuint id = 0;
+    GLint lightViewProj = -1, joints = -1;
+    void Locate() {
+        lightViewProj = glGetUniformLocation(id, "uLightViewProj");
+        joints = glGetUniformLocation(id, "uJoints[0]");
+    }
+};
+
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, skinVbo = 0, uvVbo = 0;
 };
 
 }  // namespace
 
 struct GlesRenderer::Impl {
-    LitProgram lit;
-    GLuint depthProgram = 0;
-    GLint depthLightViewProj = -1;
+    LitProgram lit, litSkinned;
+    DepthProgram depth, depthSkinned;
     SkyProgram sky;
     ParticleProgram particles;
 
     std::vector<GpuMesh> meshes;
+    std::vector<GLuint> textures;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     GLuint particleVao = 0, particleVbo = 0;
@@ -343,10 +429,14 @@ struct GlesRenderer::Impl {
     GLuint patternTex[4] = {};
     GLuint shadowTex = 0, shadowFbo = 0;
     int shadowSize = 0;
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
     GLenum firstError = GL_NO_ERROR;
 
     ~Impl() {
         for (GpuMesh& m : meshes) Free(m);
+        if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
         glDeleteBuffers(1, &instanceVbo);
         glDeleteBuffers(1, &particleVbo);
         glDeleteVertexArrays(1, &particleVao);
@@ -354,8 +444,11 @@ struct GlesRenderer::Impl {
         glDeleteTextures(4, patternTex);
         glDeleteTextures(1, &shadowTex);
         glDeleteFramebuffers(1, &shadowFbo);
+        ReleaseMsaa();
         glDeleteProgram(lit.id);
-        glDeleteProgram(depthProgram);
+        glDeleteProgram(litSkinned.id);
+        glDeleteProgram(depth.id);
+        glDeleteProgram(depthSkinned.id);
         glDeleteProgram(sky.id);
         glDeleteProgram(particles.id);
     }
@@ -364,22 +457,30 @@ struct GlesRenderer::Impl {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
+        if (m.uvVbo) glDeleteBuffers(1, &m.uvVbo);
         m = {};
     }
 
     bool Init(std::string* error) {
         lit.id = Link(kLitVertex, kLitFragment, "lit", error);
-        depthProgram = lit.id ? Link(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
-        sky.id = depthProgram ? Link(kSkyVertex, kSkyFragment, "sky", error) : 0;
+        litSkinned.id = lit.id ? Link(kLitVertex, kLitFragment, "skinned lit", error, true) : 0;
+        depth.id = litSkinned.id ? Link(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
+        depthSkinned.id = depth.id ? Link(kDepthVertex, kDepthFragment, "skinned shadow depth", error, true) : 0;
+        sky.id = depthSkinned.id ? Link(kSkyVertex, kSkyFragment, "sky", error) : 0;
         particles.id = sky.id ? Link(kParticleVertex, kParticleFragment, "particle", error) : 0;
         if (!particles.id) return false;
-        lit.Locate();
         sky.Locate();
         particles.Locate();
-        depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
-        glUseProgram(lit.id);
-        glUniform1i(lit.patternTex, 0);
-        glUniform1i(lit.shadowMap, 1);
+        depth.Locate();
+        depthSkinned.Locate();
+        for (LitProgram* p : {&lit, &litSkinned}) {
+            p->Locate();
+            glUseProgram(p->id);
+            glUniform1i(p->patternTex, 0);
+            glUniform1i(p->shadowMap, 1);
+            glUniform1i(p->baseTex, 2);
+        }
 
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &emptyVao);
@@ -387,10 +488,10 @@ struct GlesRenderer::Impl {
         glGenBuffers(1, &particleVbo);
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glVertexAttribDivisor(0, 1);
-        glVertexAttribDivisor(1, 1);
+        for (GLuint a = 0; a < 3; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         glBindVertexArray(0);
 
         // Pattern textures: generated once, tiled with mipmaps so distant floors do not shimmer.
@@ -454,6 +555,53 @@ struct GlesRenderer::Impl {
         shadowSize = size;
     }
 
+    void ReleaseMsaa() {
+        if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+        if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+        if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+        if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+        if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+        msaaFbo = msaaColor = msaaDepth = resolveFbo = resolveColor = 0;
+        msaaWidth = msaaHeight = 0;
+    }
+
+    // The multisampled buffer of the output's size; 0 when off or not possible.
+    GLuint EnsureMsaa(int samples, int width, int height) {
+        if (samples < 2 || width <= 0 || height <= 0) return 0;
+        if (msaaFbo && msaaWidth == width && msaaHeight == height && msaaSamples == samples) return msaaFbo;
+        ReleaseMsaa();
+        glGenFramebuffers(1, &msaaFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // A multisampled resolve needs the same format on both sides, and the
+        // window's may differ: its picture resolves through a plain RGBA8 one.
+        glGenFramebuffers(1, &resolveFbo);
+        glGenRenderbuffers(1, &resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (!complete || !CheckErrors()) {
+            Debug::LogWarning("multisampled drawing is not available here; drawing without anti-aliasing");
+            ReleaseMsaa();
+            return 0;
+        }
+        msaaWidth = width;
+        msaaHeight = height;
+        msaaSamples = samples;
+        return msaaFbo;
+    }
+
     // Points the per-instance attributes of the bound mesh VAO at a batch's instances.
     void PointInstances(uint32_t first) const {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -505,6 +653,13 @@ void GlesRenderer::SetOutput(unsigned framebuffer, int width, int height) {
 }
 unsigned GlesRenderer::firstGlError() const { return impl_->firstError; }
 
+void GlesRenderer::SetAntiAliasing(int samples) {
+    window_.MakeCurrent();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    Renderer::SetAntiAliasing(std::min(samples, static_cast<int>(most)));
+}
+
 void GlesRenderer::Finish() {
     window_.MakeCurrent();
     glFinish();
@@ -535,10 +690,49 @@ bool GlesRenderer::UploadMesh(uint32_t slot, const MeshData& mesh) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
+    if (!mesh.uv.empty()) {
+        glGenBuffers(1, &m.uvVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.uvVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.uv.size() * sizeof(Vector2)), mesh.uv.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2), nullptr);
+    }
+    if (mesh.skinned()) {
+        glGenBuffers(1, &m.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.skin.size() * sizeof(SkinWeights)),
+                     mesh.skin.data(), GL_STATIC_DRAW);
+        const GLsizei skinStride = sizeof(SkinWeights);
+        glEnableVertexAttribArray(kJoints);
+        glVertexAttribIPointer(kJoints, 4, GL_UNSIGNED_BYTE, skinStride, Offset(offsetof(SkinWeights, joints)));
+        glEnableVertexAttribArray(kWeights);
+        glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, skinStride, Offset(offsetof(SkinWeights, weights)));
+    }
     glBindVertexArray(0);
     bool ok = g.CheckErrors();
     if (!ok) Impl::Free(m);
     return ok;
+}
+
+bool GlesRenderer::UploadTexture(uint32_t slot, const Image& image) {
+    Impl& g = *impl_;
+    window_.MakeCurrent();
+    if (g.textures.size() <= slot) g.textures.resize(slot + 1, 0);
+    GLuint& t = g.textures[slot];
+    glGenTextures(1, &t);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glActiveTexture(GL_TEXTURE0);
+    return g.CheckErrors();
 }
 
 void GlesRenderer::ReleaseMesh(uint32_t slot) {
@@ -558,8 +752,13 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
         Impl::Stream(g.particleVbo, g.particleCapacity, plan.particleInstances.data(),
                      plan.particleInstances.size() * sizeof(ParticleInstance));
 
-    auto drawBatch = [&](const PlannedBatch& b) {
+    // A skinned batch (one instance) loads its joint palette into `jointsLoc` first.
+    auto drawBatch = [&](const PlannedBatch& b, GLint jointsLoc = -1) {
         if (b.mesh.value == 0 || b.mesh.value > g.meshes.size() || !g.meshes[b.mesh.value - 1].vao) return;
+        if (b.skin >= 0) {
+            const SkinPalette& p = frame.skins[static_cast<size_t>(b.skin)];
+            glUniformMatrix4fv(jointsLoc, static_cast<GLsizei>(p.count), GL_FALSE, frame.joints[p.first].data());
+        }
         glBindVertexArray(g.meshes[b.mesh.value - 1].vao);
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         g.PointInstances(b.firstInstance);
@@ -568,7 +767,10 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
         ++draws;
     };
 
-    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    const int outW = DrawableWidth(), outH = DrawableHeight();
+    const GLuint msaa = g.EnsureMsaa(antiAliasing(), outW, outH);
+    const GLuint target = msaa ? msaa : outputFbo_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -587,11 +789,20 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
         glFrontFace(GL_CW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(g.depthProgram);
-        glUniformMatrix4fv(g.depthLightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
-        for (const PlannedBatch& b : sh.batches) drawBatch(b);
+        glUseProgram(g.depth.id);
+        glUniformMatrix4fv(g.depth.lightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
+        const DepthProgram* current = &g.depth;
+        for (const PlannedBatch& b : sh.batches) {
+            const DepthProgram* wanted = b.skin >= 0 ? &g.depthSkinned : &g.depth;
+            if (wanted != current) {
+                current = wanted;
+                glUseProgram(current->id);
+                glUniformMatrix4fv(current->lightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
+            }
+            drawBatch(b, current->joints);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
 
     Vector3 toSun = -env.sun.direction.normalized();
@@ -618,30 +829,39 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             glFrontFace(GL_CW);
-            const LitProgram& L = g.lit;
-            glUseProgram(L.id);
-            glUniformMatrix4fv(L.viewProj, 1, GL_FALSE, pc.viewProjection.data());
-            glUniformMatrix4fv(L.lightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
-            glUniform1f(L.normalOffset, sh.active ? sh.texelSize * 1.0f : 0.0f);
-            SetVec3(L.toSun, toSun);
-            SetRgb(L.sunColor, env.sun.color, env.sun.intensity);
-            SetRgb(L.skyAmbient, env.ambient.skyColor, env.ambient.intensity);
-            SetRgb(L.groundAmbient, env.ambient.groundColor, env.ambient.intensity);
-            SetVec3(L.cameraPos, pc.position);
-            SetRgb(L.fogColor, fog.color);
-            glUniform3f(L.fog, fog.start, fog.end, fogOn);
-            glUniform1f(L.desaturate, Mathf::Clamp01(fog.desaturate));
-            glUniform1f(L.shadowStrength, Mathf::Clamp01(env.shadows.strength));
-            // Bias in map depth units: the configured texels, as world metres, over the depth span.
-            float depthSpan = sh.depthRange > 0 ? 2.0f * sh.depthRange : 1.0f;
-            glUniform1f(L.shadowBias, env.shadows.bias * sh.texelSize / depthSpan);
-            glUniform1f(L.shadowTexel, sh.resolution > 0 ? 1.0f / static_cast<float>(sh.resolution) : 0.0f);
+            auto useLit = [&](const LitProgram& L) {
+                glUseProgram(L.id);
+                glUniformMatrix4fv(L.viewProj, 1, GL_FALSE, pc.viewProjection.data());
+                glUniformMatrix4fv(L.lightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
+                glUniform1f(L.normalOffset, sh.active ? sh.texelSize * 1.0f : 0.0f);
+                SetVec3(L.toSun, toSun);
+                SetRgb(L.sunColor, env.sun.color, env.sun.intensity);
+                SetRgb(L.skyAmbient, env.ambient.skyColor, env.ambient.intensity);
+                SetRgb(L.groundAmbient, env.ambient.groundColor, env.ambient.intensity);
+                SetVec3(L.cameraPos, pc.position);
+                SetRgb(L.fogColor, fog.color);
+                glUniform3f(L.fog, fog.start, fog.end, fogOn);
+                glUniform1f(L.desaturate, Mathf::Clamp01(fog.desaturate));
+                glUniform1f(L.shadowStrength, Mathf::Clamp01(env.shadows.strength));
+                // Bias in map depth units: the configured texels, as world metres, over the depth span.
+                float depthSpan = sh.depthRange > 0 ? 2.0f * sh.depthRange : 1.0f;
+                glUniform1f(L.shadowBias, env.shadows.bias * sh.texelSize / depthSpan);
+                glUniform1f(L.shadowTexel, sh.resolution > 0 ? 1.0f / static_cast<float>(sh.resolution) : 0.0f);
+            };
+            useLit(g.lit);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, g.shadowTex);
             glActiveTexture(GL_TEXTURE0);
 
             const std::vector<Material>& mats = materials();
+            const LitProgram* current = &g.lit;
             for (const PlannedBatch& b : pc.batches) {
+                const LitProgram* wanted = b.skin >= 0 ? &g.litSkinned : &g.lit;
+                if (wanted != current) {
+                    current = wanted;
+                    useLit(*current);
+                }
+                const LitProgram& L = *current;
                 const Material& m = mats[b.material.value - 1];
                 glUniform4f(L.color, m.color.r, m.color.g, m.color.b, m.color.a);
                 SetRgb(L.emissive, m.emissive);
@@ -653,7 +873,15 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
                     glUniform1f(L.patternContrast, Mathf::Clamp01(m.patternContrast));
                 }
                 glUniform1i(L.shadowOn, sh.active && m.receiveShadows ? 1 : 0);
-                drawBatch(b);
+                const uint32_t tex = m.texture.value;
+                const bool textured = tex > 0 && tex <= g.textures.size() && g.textures[tex - 1];
+                glUniform1i(L.baseTexOn, textured ? 1 : 0);
+                if (textured) {
+                    glActiveTexture(GL_TEXTURE2);
+                    glBindTexture(GL_TEXTURE_2D, g.textures[tex - 1]);
+                    glActiveTexture(GL_TEXTURE0);
+                }
+                drawBatch(b, L.joints);
             }
         }
 
@@ -674,6 +902,13 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
             SetRgb(g.sky.ground, env.sky.ground);
             SetVec3(g.sky.toSun, toSun);
             SetRgb(g.sky.sunColor, env.sun.color, env.sun.intensity);
+            SetRgb(g.sky.clouds, env.sky.clouds);
+            glUniform1f(g.sky.cloudCover, Mathf::Clamp01(env.sky.cloudCover));
+            const float disc = Mathf::Clamp(env.sky.sunSize, 0.0f, 20.0f);
+            glUniform1f(g.sky.sunDisc, disc > 0 ? std::cos(disc * Mathf::Deg2Rad) : 1.0f);
+            glUniform1i(g.sky.noise, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, g.patternTex[static_cast<int>(TexturePattern::Noise)]);
             glBindVertexArray(g.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++draws;
@@ -700,11 +935,14 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
                 else
                     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glUniform1i(P.additive, pp.additive ? 1 : 0);
+                glUniform1i(P.shape, pp.shape == ParticleShape::Flash ? 1 : 0);
                 size_t base = static_cast<size_t>(pp.firstParticle) * sizeof(ParticleInstance);
                 glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                                       Offset(base + offsetof(ParticleInstance, positionSize)));
                 glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                                       Offset(base + offsetof(ParticleInstance, color)));
+                glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                                      Offset(base + offsetof(ParticleInstance, roll)));
                 glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(pp.count));
                 ++draws;
             }
@@ -714,6 +952,18 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    if (msaa) {
+        // Resolve: each pixel becomes the mean of its samples, the edges' steps smoothed.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_ ? outputFbo_ : g.resolveFbo);
+        glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!outputFbo_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.resolveFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    }
     g.CheckErrors();
     return draws;
 }

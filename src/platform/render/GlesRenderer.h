@@ -2,6 +2,9 @@
 /// The OpenGL ES 3.0 renderer: flat-shaded meshes lit by one sun with a
 /// sky-coloured ambient term, distance fog, one 2x2-PCF shadow map from the
 /// sun, a gradient sky, and additive or alpha-blended billboard particles.
+/// Skinned meshes move their vertices by a joint palette of up to 32 matrices
+/// (uniforms), one draw each. Optional multisample anti-aliasing resolves
+/// into the output once per frame.
 /// One glDrawElementsInstanced per mesh + material and camera (per mesh in
 /// the shadow pass), one draw per particle system and camera, one for the sky.
 ///
@@ -38,10 +41,14 @@ public:
     /// DrawableWidth/Height and ReadPixels follow the output.
     void SetOutput(unsigned framebuffer, int width, int height);
     unsigned outputFramebuffer() const { return outputFbo_; }
+    /// Draws each frame into a multisampled buffer of `samples` (clamped to
+    /// the device's maximum; below 2 is off) and resolves it into the output.
+    void SetAntiAliasing(int samples) override;
 
 protected:
     bool UploadMesh(uint32_t slot, const MeshData& mesh) override;
     void ReleaseMesh(uint32_t slot) override;
+    bool UploadTexture(uint32_t slot, const Image& image) override;
     int Execute(const FrameDesc& frame, const FramePlan& plan) override;
 
 private:

@@ -51,6 +51,8 @@ struct GraphicsSettings {
     int shadowResolution() const { return quality == GraphicsQuality::High ? 1024 : 512; }
     /// Multiplier of particle emission and caps: 0.35, 0.65, 1.
     float particleScale() const;
+    /// Multisample anti-aliasing, samples per pixel: none on Low, 4 on Medium and High.
+    int antiAliasingSamples() const { return quality == GraphicsQuality::Low ? 0 : 4; }
 };
 
 }  // namespace fps

@@ -3,6 +3,9 @@
 /// renderer does and keeps the plan (LastPlan) and the counters (Stats), so
 /// the game, its tests and --headless runs see what would have been drawn.
 
+#include <memory>
+#include <vector>
+
 #include "platform/render/Renderer.h"
 
 namespace fps {
@@ -19,14 +22,24 @@ public:
     /// Meshes currently uploaded.
     int LiveMeshes() const { return liveMeshes_; }
 
+    /// World positions of the vertices of a batch of the last frame, skinned
+    /// by its palette as the GPU would place them (its first instance; plain
+    /// meshes as uploaded). Empty when the batch's mesh is not kept: only
+    /// skinned meshes keep their vertices here.
+    std::vector<Vector3> BatchVertices(const PlannedBatch& batch) const;
+
 protected:
     bool UploadMesh(uint32_t slot, const MeshData& mesh) override;
     void ReleaseMesh(uint32_t slot) override;
+    bool UploadTexture(uint32_t, const Image&) override { return true; }
     int Execute(const FrameDesc& frame, const FramePlan& plan) override;
 
 private:
     int width_, height_;
     int liveMeshes_ = 0;
+    std::vector<std::shared_ptr<const MeshData>> skinnedMeshes_;  // by slot
+    std::vector<SkinPalette> skins_;
+    std::vector<Matrix4x4> joints_;
 };
 
 }  // namespace fps

@@ -23,6 +23,9 @@ struct Material {
     Color emissive{0, 0, 0, 0};
     /// Whether the sun's shadow falls on this surface.
     bool receiveShadows = true;
+    /// An image multiplied over the colour at the mesh's texture coordinates
+    /// (MeshData::uv); none: plain colour.
+    TextureId texture;
 };
 
 }  // namespace fps

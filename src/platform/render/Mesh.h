@@ -24,6 +24,17 @@ struct Vertex {
     uint8_t color[4] = {255, 255, 255, 255};
 };
 
+/// Up to four joints moving a vertex of a skinned mesh, with their weights
+/// (summing to 1; unused slots weigh 0). Joints index the skin's palette.
+struct SkinWeights {
+    uint8_t joints[4] = {0, 0, 0, 0};
+    float weights[4] = {1, 0, 0, 0};
+};
+
+/// Most joints a skin may have: the palette is a uniform array of this many
+/// matrices (128 of the 256 vectors every GLES 3 vertex stage offers).
+inline constexpr int kMaxSkinJoints = 32;
+
 struct MeshBounds {
     Vector3 min, max;
     Vector3 center() const { return (min + max) * 0.5f; }
@@ -34,7 +45,14 @@ struct MeshData {
     std::vector<Vertex> vertices;
     /// Triangle list, three indices per triangle.
     std::vector<uint32_t> indices;
+    /// Empty, or one entry per vertex: the mesh is skinned and drawn with a
+    /// joint palette (DrawItem::skin).
+    std::vector<SkinWeights> skin;
+    /// Empty, or one per vertex: where the material's texture is sampled
+    /// (0, 0 the image's top-left corner, 1, 1 its bottom-right).
+    std::vector<Vector2> uv;
 
+    bool skinned() const { return !skin.empty(); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     /// Axis-aligned box around every vertex; all zero for an empty mesh.
     MeshBounds bounds() const;

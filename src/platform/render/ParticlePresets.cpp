@@ -19,13 +19,15 @@ ParticleSettings Burst(int count, float duration, uint32_t seed) {
 }  // namespace
 
 ParticleSettings MuzzleFlashParticles(uint32_t seed) {
-    ParticleSettings s = Burst(6, 0.06f, seed);
+    // A few overlapping star sprites, each at its own roll, that barely leave the muzzle.
+    ParticleSettings s = Burst(3, 0.06f, seed);
+    s.shape = ParticleShape::Flash;
     s.lifetime = 0.05f;
     s.lifetimeVariation = 0.3f;
-    s.startSpeed = 1.5f;
+    s.startSpeed = 0.6f;
     s.speedVariation = 0.5f;
-    s.startSize = 0.22f;
-    s.endSize = 0.08f;
+    s.startSize = 0.32f;
+    s.endSize = 0.12f;
     s.startColor = {1.0f, 0.85f, 0.45f, 1};
     s.endColor = {1.0f, 0.5f, 0.1f, 0};
     s.coneAngle = 12;

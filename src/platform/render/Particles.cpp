@@ -94,6 +94,8 @@ void ParticleSim::Spawn() {
     p.lifetime = Mathf::Max(kMinDuration, s.lifetime * (1.0f + s.lifetimeVariation * (Random01() * 2 - 1)));
     p.size = s.startSize;
     p.color = s.startColor;
+    // Only flashes draw a roll, so the other shapes' random sequences stay as they were.
+    if (s.shape == ParticleShape::Flash) p.roll = 2.0f * Mathf::PI * Random01();
     particles_.push_back(p);
 }
 

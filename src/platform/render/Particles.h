@@ -22,6 +22,11 @@ struct ParticleBurst {
     int count = 1;
 };
 
+/// How a particle's billboard is painted: a soft round blob (dust, sparks,
+/// smoke), or a muzzle flash's star of petals around a white-hot core, each
+/// particle turned to a random roll so no two shots look alike.
+enum class ParticleShape { Soft, Flash };
+
 struct ParticleSettings {
     /// Seconds of one emission cycle (> 0).
     float duration = 1.0f;
@@ -56,6 +61,7 @@ struct ParticleSettings {
     /// Additive blending (flashes, sparks); otherwise alpha blending (dust,
     /// smoke), drawn in the system's own particle order without depth sorting.
     bool additive = true;
+    ParticleShape shape = ParticleShape::Soft;
     /// Seed of the system's own random sequence; the same seed replays the same particles.
     uint32_t seed = 1;
 };
@@ -69,6 +75,8 @@ struct Particle {
     /// Current size (metres) and colour, updated by Simulate.
     float size = 0;
     Color color;
+    /// Radians the billboard is turned about the view axis (Flash particles).
+    float roll = 0;
 };
 
 class ParticleSim {

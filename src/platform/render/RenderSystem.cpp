@@ -20,6 +20,7 @@
 #include "platform/render/PartModel.h"
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedModel.h"
 #include "platform/ui/Screen.h"
 
 namespace fps {
@@ -46,12 +47,12 @@ bool RenderSystem::MaterialKey::operator==(const MaterialKey& o) const {
     const Material& y = o.m;
     return SameColor(x.color, y.color) && x.pattern == y.pattern && x.patternScale == y.patternScale &&
            x.patternContrast == y.patternContrast && SameColor(x.emissive, y.emissive) &&
-           x.receiveShadows == y.receiveShadows;
+           x.receiveShadows == y.receiveShadows && x.texture == y.texture;
 }
 
 size_t RenderSystem::MaterialKeyHash::operator()(const MaterialKey& k) const {
     const Material& m = k.m;
-    size_t h = static_cast<size_t>(m.pattern) * 31 + (m.receiveShadows ? 1 : 0);
+    size_t h = static_cast<size_t>(m.pattern) * 31 + (m.receiveShadows ? 1 : 0) + (size_t{m.texture.value} << 8);
     for (float f : {m.color.r, m.color.g, m.color.b, m.color.a, m.patternScale, m.patternContrast, m.emissive.r,
                     m.emissive.g, m.emissive.b, m.emissive.a})
         Mix(h, f);
@@ -59,7 +60,9 @@ size_t RenderSystem::MaterialKeyHash::operator()(const MaterialKey& k) const {
 }
 
 RenderSystem::RenderSystem()
-    : headless_(std::make_unique<HeadlessRenderer>(Screen::width(), Screen::height())), renderer_(headless_.get()) {}
+    : headless_(std::make_unique<HeadlessRenderer>(Screen::width(), Screen::height())), renderer_(headless_.get()) {
+    renderer_->SetAntiAliasing(settings_.antiAliasingSamples());
+}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -78,9 +81,11 @@ void RenderSystem::SetRenderer(Renderer* renderer) {
     Renderer* next = renderer ? renderer : headless_.get();
     if (next == renderer_) return;
     renderer_ = next;
+    renderer_->SetAntiAliasing(settings_.antiAliasingSamples());
     meshes_.clear();
     customMeshes_.clear();
     customSwept_ = 0;
+    textures_.clear();
     materials_.clear();
     modelMaterial_ = {};
     ++generation_;
@@ -92,6 +97,7 @@ bool RenderSystem::headless() const { return renderer_ == headless_.get(); }
 
 void RenderSystem::SetSettings(const GraphicsSettings& settings) {
     settings_ = settings.Clamped();
+    renderer_->SetAntiAliasing(settings_.antiAliasingSamples());
     const float scale = settings_.particleScale();
     for (ParticleSystem* p : particleSystems_) p->SetQualityScale(scale);
 }
@@ -153,6 +159,15 @@ int RenderSystem::DropUnusedMeshes() {
     return freed;
 }
 
+TextureId RenderSystem::TextureFor(const std::shared_ptr<const void>& owner, const Image& image) {
+    auto it = textures_.find(&image);
+    if (it != textures_.end() && !it->second.owner.expired()) return it->second.id;
+    // A new image at the address of one whose owner is gone: upload it anew.
+    const TextureId id = renderer_->CreateTexture(image);
+    textures_[&image] = CachedTexture{owner, id};
+    return id;
+}
+
 MaterialId RenderSystem::MaterialFor(const Material& material) {
     MaterialKey key{material};
     auto it = materials_.find(key);
@@ -190,6 +205,8 @@ void RenderSystem::GatherEnvironment(Environment& env) const {
         break;
     }
     if (!settings_.shadows()) env.shadows.enabled = false;
+    // Low quality keeps the sky to its gradient and sun: no cloud noise per pixel.
+    if (settings_.quality == GraphicsQuality::Low) env.sky.cloudCover = 0;
     env.shadows.resolution = std::min(env.shadows.resolution, settings_.shadowResolution());
 }
 
@@ -220,10 +237,11 @@ void RenderSystem::Gather(FrameDesc& f) {
         item.castShadows = r->castShadows;
         f.items.push_back(item);
     }
-    if (!characters_.empty() || !partModels_.empty()) {
+    if (!characters_.empty() || !partModels_.empty() || !skinnedModels_.empty()) {
         MaterialId model = ModelMaterial();
         for (CharacterModel* m : characters_) m->AppendDrawItems(*this, model, f.items);
         for (PartModel* m : partModels_) m->AppendDrawItems(*this, model, f.items);
+        for (SkinnedModel* m : skinnedModels_) m->AppendDrawItems(*this, model, f);
     }
     for (ParticleSystem* p : particleSystems_) {
         if (p->particleCount() > 0) f.particles.push_back({&p->simulation(), p->gameObject()->layer()});

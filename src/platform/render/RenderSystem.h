@@ -1,7 +1,7 @@
 #pragma once
 /// The render service of an engine: every frame (the engine's Render step)
 /// it builds a FrameDesc from the scene's components (cameras, mesh
-/// renderers, character and part models, the sun, the environment, particle
+/// renderers, character, part and skinned models, the sun, the environment, particle
 /// systems) and draws it with its renderer: the GLES renderer of the window
 /// when the game installed one, else its own headless renderer (sized to the
 /// Screen), which keeps the same plan and counters.
@@ -40,6 +40,8 @@ class ParticleSystem;
 class PartModel;
 class RenderEnvironment;
 class Renderer;
+class SkinnedModel;
+struct Image;
 
 struct RenderCounters {
     /// Real milliseconds between the last two rendered frames (0 on the first).
@@ -76,7 +78,7 @@ public:
     Renderer& renderer();
     bool headless() const;
 
-    /// Shadow and particle quality (GraphicsSettings); other fields are the app's.
+    /// Shadow, particle and anti-aliasing quality (GraphicsSettings); other fields are the app's.
     void SetSettings(const GraphicsSettings& settings);
     const GraphicsSettings& settings() const { return settings_; }
 
@@ -95,6 +97,9 @@ public:
     /// say); they are built and uploaded again on their next use. Returns
     /// how many were freed.
     int DropUnusedMeshes();
+    /// The uploaded texture of `image`, owned by `owner` (a loaded model):
+    /// uploaded on first use, freed from the cache when the owner goes.
+    TextureId TextureFor(const std::shared_ptr<const void>& owner, const Image& image);
     int cachedMeshCount() const { return static_cast<int>(meshes_.size()); }
     int cachedMaterialCount() const { return static_cast<int>(materials_.size()); }
     /// Changes whenever cached ids become invalid (a new renderer); components
@@ -124,6 +129,8 @@ public:
     void Unregister(CharacterModel* m) { Remove(characters_, m); }
     void Register(PartModel* m) { Add(partModels_, m); }
     void Unregister(PartModel* m) { Remove(partModels_, m); }
+    void Register(SkinnedModel* m) { Add(skinnedModels_, m); }
+    void Unregister(SkinnedModel* m) { Remove(skinnedModels_, m); }
     void Register(Light* l) { Add(lights_, l); }
     void Unregister(Light* l) { Remove(lights_, l); }
     void Register(RenderEnvironment* e) { Add(environments_, e); }
@@ -175,6 +182,11 @@ private:
     std::unordered_map<const MeshData*, CustomMesh> customMeshes_;
     std::size_t customSwept_ = 0;
     std::unordered_map<MaterialKey, MaterialId, MaterialKeyHash> materials_;
+    struct CachedTexture {
+        std::weak_ptr<const void> owner;
+        TextureId id;
+    };
+    std::unordered_map<const Image*, CachedTexture> textures_;
     MaterialId modelMaterial_;
     bool warnedMaterials_ = false;
 
@@ -182,6 +194,7 @@ private:
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<CharacterModel*> characters_;
     std::vector<PartModel*> partModels_;
+    std::vector<SkinnedModel*> skinnedModels_;
     std::vector<Light*> lights_;
     std::vector<RenderEnvironment*> environments_;
     std::vector<ParticleSystem*> particleSystems_;

@@ -23,6 +23,13 @@ struct MeshId {
     friend bool operator==(MeshId a, MeshId b) { return a.value == b.value; }
 };
 
+/// Handle of a texture uploaded to a renderer; 0 is "none".
+struct TextureId {
+    uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend bool operator==(TextureId a, TextureId b) { return a.value == b.value; }
+};
+
 /// Handle of a material registered with a renderer; 0 is "none".
 struct MaterialId {
     uint32_t value = 0;

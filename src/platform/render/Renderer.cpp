@@ -21,9 +21,28 @@ MeshId Renderer::CreateMesh(const MeshData& mesh) {
             return {};
         }
     }
+    if (!mesh.uv.empty() && mesh.uv.size() != mesh.vertices.size()) {
+        Debug::LogError("CreateMesh: texture coordinates must be one per vertex");
+        return {};
+    }
+    if (mesh.skinned()) {
+        if (mesh.skin.size() != mesh.vertices.size()) {
+            Debug::LogError("CreateMesh: a skinned mesh needs one set of joint weights per vertex");
+            return {};
+        }
+        for (const SkinWeights& w : mesh.skin) {
+            for (uint8_t j : w.joints) {
+                if (j >= kMaxSkinJoints) {
+                    Debug::LogError("CreateMesh: joint " + std::to_string(j) + " is past the " +
+                                    std::to_string(kMaxSkinJoints) + " joints a skin may have");
+                    return {};
+                }
+            }
+        }
+    }
     auto slot = static_cast<uint32_t>(meshes_.size());
     if (!UploadMesh(slot, mesh)) return {};
-    meshes_.push_back({mesh.bounds(), static_cast<uint32_t>(mesh.indices.size()), true});
+    meshes_.push_back({mesh.bounds(), static_cast<uint32_t>(mesh.indices.size()), true, mesh.skinned()});
     return MeshId{slot + 1};
 }
 
@@ -36,6 +55,14 @@ void Renderer::DestroyMesh(MeshId id) {
 const MeshInfo* Renderer::GetMeshInfo(MeshId id) const {
     if (id.value == 0 || id.value > meshes_.size() || !meshes_[id.value - 1].live) return nullptr;
     return &meshes_[id.value - 1];
+}
+
+TextureId Renderer::CreateTexture(const Image& image) {
+    if (image.empty()) return {};
+    const auto slot = static_cast<uint32_t>(textures_);
+    if (!UploadTexture(slot, image)) return {};
+    ++textures_;
+    return TextureId{slot + 1};
 }
 
 MaterialId Renderer::CreateMaterial(const Material& material) {

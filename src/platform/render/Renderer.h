@@ -28,6 +28,10 @@ public:
     /// Unknown ids are ignored.
     void DestroyMesh(MeshId id);
     MaterialId CreateMaterial(const Material& material);
+    /// Uploads an RGBA image for materials to sample (mipmapped, repeating);
+    /// an empty image gives TextureId{}.
+    TextureId CreateTexture(const Image& image);
+    int textureCount() const { return textures_; }
     /// Replaces a material; false for an unknown id.
     bool SetMaterial(MaterialId id, const Material& material);
     /// nullptr for an unknown id.
@@ -54,11 +58,19 @@ public:
     /// there is nothing to read (headless).
     virtual bool ReadPixels(Image& out);
 
+    /// Multisample anti-aliasing of the 3D picture: 0 (off) or the samples
+    /// per pixel wanted (4 on medium and high quality). A renderer takes at
+    /// most what its device offers; antiAliasing() tells what it uses.
+    virtual void SetAntiAliasing(int samples) { antiAliasing_ = samples > 1 ? samples : 0; }
+    int antiAliasing() const { return antiAliasing_; }
+
 protected:
     Renderer() = default;
     /// Called with the slot (id - 1) of a validated mesh; false if the upload failed.
     virtual bool UploadMesh(uint32_t slot, const MeshData& mesh) = 0;
     virtual void ReleaseMesh(uint32_t slot) = 0;
+    /// Called with the slot (id - 1) of a new texture; false if the upload failed.
+    virtual bool UploadTexture(uint32_t slot, const Image& image) = 0;
     /// Executes a plan; returns the draw calls really issued.
     virtual int Execute(const FrameDesc& frame, const FramePlan& plan) = 0;
 
@@ -72,6 +84,8 @@ private:
     FrameStats stats_;
     int frames_ = 0;
     bool warnedInvalid_ = false;
+    int antiAliasing_ = 0;
+    int textures_ = 0;
 };
 
 }  // namespace fps

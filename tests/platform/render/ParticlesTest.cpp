@@ -205,3 +205,31 @@ TEST(Particles, NonPositiveStepsChangeNothing) {
 
 }  // namespace
 }  // namespace fps
+
+namespace fps {
+namespace {
+
+TEST(Particles, FlashSpritesTakeRandomRollsAndSoftOnesNone) {
+    ParticleSettings s;
+    s.emissionRate = 0;
+    s.shape = ParticleShape::Flash;
+    ParticleSim flash(s);
+    flash.Emit(8);
+    s.shape = ParticleShape::Soft;
+    ParticleSim soft(s);
+    soft.Emit(8);
+    float lo = 10, hi = -10;
+    for (const Particle& p : flash.particles()) {
+        EXPECT_GE(p.roll, 0.0f);
+        EXPECT_LT(p.roll, 6.2832f);
+        lo = std::min(lo, p.roll);
+        hi = std::max(hi, p.roll);
+    }
+    EXPECT_GT(hi - lo, 1.0f) << "the rolls spread round the circle";
+    for (const Particle& p : soft.particles()) EXPECT_EQ(p.roll, 0.0f);
+    // The roll draws come after the others: a flash flies where a soft one would.
+    EXPECT_EQ(flash.particles()[0].position, soft.particles()[0].position);
+}
+
+}  // namespace
+}  // namespace fps

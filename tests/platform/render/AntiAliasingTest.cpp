@@ -1,0 +1,70 @@
+// Anti-aliasing follows the graphics quality: none on low, 4x multisampling
+// on medium and high. Drawn for real under Xvfb, a tilted white box on black
+// gets soft edge pixels only with it. The window test is skipped without a display.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/GlesWindowFixture.h"
+
+namespace fps {
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+TEST(AntiAliasing, FollowsTheQuality) {
+    struct Case {
+        GraphicsQuality quality;
+        int samples;
+    };
+    for (const Case& c : {Case{GraphicsQuality::Low, 0}, Case{GraphicsQuality::Medium, 4}, Case{GraphicsQuality::High, 4}}) {
+        GraphicsSettings s;
+        s.quality = c.quality;
+        EXPECT_EQ(s.antiAliasingSamples(), c.samples) << static_cast<int>(c.quality);
+    }
+}
+
+class AntiAliasingWindow : public test::GlesWindowFixture {
+protected:
+    void SetUp() override { OpenWindow(kW, kH); }
+
+    // Pixels neither black nor white: the edge's blend of the two.
+    int SoftPixels(GraphicsQuality quality, const char* shot) {
+        GraphicsSettings s;
+        s.quality = quality;
+        render->SetSettings(s);
+        Frame();
+        Image img;
+        EXPECT_TRUE(gles->ReadPixels(img));
+        WritePng(img, std::string(FPS_RENDER_TEST_OUTPUT) + "/" + shot);
+        window->SwapBuffers();
+        int soft = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const float l = Luminance(img.At(x, y));
+                soft += l > 30 && l < 225 ? 1 : 0;
+            }
+        return soft;
+    }
+};
+
+TEST_F(AntiAliasingWindow, WindowEdgesSoftenOnlyWithMultisampling) {
+    Camera* cam = MakeCamera({0, 0, -4});
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = Color::black;
+    Material white{Color::black};
+    white.emissive = Color::white;
+    MeshRenderer* box = MakeBox("Box", {0, 0, 0}, white);
+    box->transform()->setRotation(Quaternion::Euler(0, 0, 20));
+    box->castShadows = false;
+
+    const int low = SoftPixels(GraphicsQuality::Low, "window_aa_low.png");
+    const int medium = SoftPixels(GraphicsQuality::Medium, "window_aa_medium.png");
+    EXPECT_EQ(gles->antiAliasing(), 4);
+    EXPECT_LT(low, 10) << "hard steps without anti-aliasing";
+    EXPECT_GT(medium, 80) << "the edges' steps blend with 4x multisampling";
+}
+
+}  // namespace
+}  // namespace fps
