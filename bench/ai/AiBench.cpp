@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include <DetourCrowd.h>
+
+#include "../SideBySide.h"
 #include "ai/AI.h"
 #include "ai/EnemyTemplate.h"
 #include "kit/NpcHooks.h"
@@ -22,6 +25,7 @@
 #include "kit/PatrolRoute.h"
 #include "platform/engine/Scene.h"
 #include "platform/math/Random.h"
+#include "platform/nav/NavMeshAccess.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
@@ -172,77 +176,168 @@ void BM_BakeLevelFromColliders(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeLevelFromColliders)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_NpcFrame(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    Debug::SetEcho(false);
+// The benchmark level with `count` soldiers patrolling three random points
+// each and the stand-in player among them, run past its first 3 s.
+struct NpcScene {
     ManualClock clock;
-    Engine engine(&clock);
-    Random::InitState(7);
+    Engine engine{&clock};
     IdleMatch match;
     NoCount noCount;
-    NpcHooks::match = &match;
-    NpcHooks::death = &noCount;
+    const NavMesh* mesh = nullptr;
+    NpcRegistry* registry = nullptr;
+    std::vector<Ref<AI>> npcs;  // an NPC shot by another one dies and is gone
 
-    GameObject* level = BuildLevel();
-    auto* surface = level->AddComponent<NavMeshSurface>();
-    level->SetActive(true);
-    const NavMesh* mesh = surface->navMesh();
-    if (!mesh) {
+    explicit NpcScene(int count) {
+        Debug::SetEcho(false);
+        Random::InitState(7);
+        NpcHooks::match = &match;
+        NpcHooks::death = &noCount;
+        GameObject* level = BuildLevel();
+        auto* surface = level->AddComponent<NavMeshSurface>();
+        level->SetActive(true);
+        mesh = surface->navMesh();
+        if (!mesh) return;
+        registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
+        GameObject* p = GameObject::Create("Player");
+        p->transform()->setPosition({6, GroundHeight(6, 20) + 1, 20});
+        auto* capsule = p->AddComponent<CapsuleCollider>();
+        auto* player = p->AddComponent<BenchPlayer>();
+        player->body = capsule;
+
+        EnemyTemplate t;
+        t.name = "soldier";
+        t.walkSpeed = 1.5f;
+        t.voice.taunts.clear();
+        t.voice.alerts.clear();
+        const Prefab prefab = BuildEnemyPrefab(t);
+        RandomGenerator rng(99);
+        for (int i = 0; i < count; ++i) {
+            std::vector<Vector3> points;
+            for (int k = 0; k < 3; ++k) points.push_back(*mesh->RandomPoint(rng));
+            PatrolRoute* route = PatrolRoute::Create("Route", points);
+            GameObject* go = Instantiate(prefab, points[0], Quaternion::identity);
+            AI* ai = go->GetComponent<AI>();
+            ai->waypointGroup = route;
+            npcs.push_back(ai);
+        }
+        for (int i = 0; i < 180; ++i) Frame();  // onto the mesh, past the first second, into their routes
+    }
+    ~NpcScene() { NpcHooks::Reset(); }
+    void Frame() {
+        clock.Advance(1.0 / 60.0);
+        engine.Frame();
+    }
+};
+
+void BM_NpcFrame(benchmark::State& state) {
+    NpcScene scene(static_cast<int>(state.range(0)));
+    if (!scene.mesh) {
         state.SkipWithError("bake failed");
         return;
     }
-    auto* registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
-    GameObject* p = GameObject::Create("Player");
-    p->transform()->setPosition({6, GroundHeight(6, 20) + 1, 20});
-    auto* capsule = p->AddComponent<CapsuleCollider>();
-    auto* player = p->AddComponent<BenchPlayer>();
-    player->body = capsule;
-
-    EnemyTemplate t;
-    t.name = "soldier";
-    t.walkSpeed = 1.5f;
-    t.voice.taunts.clear();
-    t.voice.alerts.clear();
-    const Prefab prefab = BuildEnemyPrefab(t);
-    RandomGenerator rng(99);
-    std::vector<AI*> npcs;
-    for (int i = 0; i < count; ++i) {
-        std::vector<Vector3> points;
-        for (int k = 0; k < 3; ++k) points.push_back(*mesh->RandomPoint(rng));
-        PatrolRoute* route = PatrolRoute::Create("Route", points);
-        GameObject* go = Instantiate(prefab, points[0], Quaternion::identity);
-        AI* ai = go->GetComponent<AI>();
-        ai->waypointGroup = route;
-        npcs.push_back(ai);
-    }
-
-    const double dt = 1.0 / 60.0;
-    auto frame = [&] {
-        clock.Advance(dt);
-        engine.Frame();
-    };
-    for (int i = 0; i < 180; ++i) frame();  // onto the mesh, past the first second, into their routes
-
     double worst = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        frame();
+        scene.Frame();
         worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     int patrolling = 0, engaged = 0, moving = 0;
-    for (AI* ai : npcs) {
+    for (AI* ai : scene.npcs) {
+        if (!ai || !ai->agent) continue;
         patrolling += ai->behaviour() == "Patrol" ? 1 : 0;
         engaged += ai->TargetIsPlayer() ? 1 : 0;
         moving += ai->agent->velocity().magnitude() > 0.2f ? 1 : 0;
     }
-    state.counters["registered"] = registry->count();
+    state.counters["registered"] = scene.registry->count();
     state.counters["patrolling"] = patrolling;
     state.counters["onto_player"] = engaged;
     state.counters["moving"] = moving;
     state.counters["worst_ms"] = worst * 1e3;
-    NpcHooks::Reset();
 }
 BENCHMARK(BM_NpcFrame)->ArgName("npcs")->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The whole NPC frame against Detour's own crowd update of the same agents
+// on the same mesh: a raw dtCrowd made beside ours with every NPC's agent at
+// its place, with its parameters (our avoidance presets, the same update
+// flags) and walking to its destination. The two run by turns, 60 frames
+// each; the figures are per-frame medians with their spread, the ratio of
+// ours to raw, the cost per NPC, and the 99th percentile of our frames.
+// Goals: ours within 1.3x of raw at 50, 200 and 800 agents, the cost per NPC
+// at 800 within 1.5x of that at 25, and at 800 a median frame of at most
+// 6 ms and a 99th percentile of at most 9 ms.
+void BM_NpcFrameSideBySide(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    NpcScene scene(count);
+    if (!scene.mesh) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    dtCrowd* raw = dtAllocCrowd();
+    raw->init(count, 0.6f, NavMeshAccess::Detour(*scene.mesh));
+    *raw->getEditableFilter(0) = NavMeshAccess::Filter(*scene.mesh);
+    {
+        // Our presets: divisions, rings and depth from cheap to thorough.
+        const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        dtObstacleAvoidanceParams params = *raw->getObstacleAvoidanceParams(0);
+        for (int i = 0; i < 4; ++i) {
+            params.velBias = 0.5f;
+            params.adaptiveDivs = presets[i][0];
+            params.adaptiveRings = presets[i][1];
+            params.adaptiveDepth = presets[i][2];
+            raw->setObstacleAvoidanceParams(i, &params);
+        }
+    }
+    int onMesh = 0;
+    for (AI* ai : scene.npcs) {
+        NavMeshAgent* a = ai ? ai->agent.get() : nullptr;
+        if (!a || !a->isOnNavMesh()) continue;
+        ++onMesh;
+        dtCrowdAgentParams p{};
+        p.radius = a->radius();
+        p.height = a->height();
+        p.maxAcceleration = a->acceleration();
+        p.maxSpeed = a->speed();
+        p.collisionQueryRange = p.radius * 12.0f;
+        p.pathOptimizationRange = p.radius * 30.0f;
+        p.separationWeight = 2.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a->avoidance()) - 1);
+        const Vector3 at = a->nextPosition();
+        const float pos[3] = {at.x, at.y, at.z};
+        const int index = raw->addAgent(pos, &p);
+        if (index < 0 || !a->hasPath()) continue;
+        std::uint64_t ref = 0;
+        Vector3 point;
+        if (NavMeshAccess::Nearest(*scene.mesh, a->destination(), 2.0f, 2.0f, ref, point)) {
+            const float target[3] = {point.x, point.y, point.z};
+            raw->requestMoveTarget(index, static_cast<dtPolyRef>(ref), target);
+        }
+    }
+    std::vector<double> ourFrames;
+    bench::Comparison c;
+    for (auto _ : state) {
+        c = bench::Compare(
+            60,
+            [&] {
+                ourFrames.push_back(bench::CpuMicros([&] { scene.Frame(); }));
+            },
+            [&] { raw->update(1.0f / 60.0f, nullptr); });
+    }
+    dtFreeCrowd(raw);
+    bench::Report(state, c);
+    state.counters["npcs_on_mesh"] = onMesh;
+    state.counters["ours_per_npc_us"] = c.ours.median / std::max(1, count);
+    state.counters["ours_p99_us"] = bench::Percentile(ourFrames, 99);
+}
+BENCHMARK(BM_NpcFrameSideBySide)
+    ->ArgName("npcs")
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fps

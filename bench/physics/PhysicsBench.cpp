@@ -15,6 +15,7 @@
 
 #include "platform/physics/PhysicsNative.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "../SideBySide.h"
 
 // Counts heap allocations (operator new and Bullet's allocator both end in
 // malloc) so the summary can show that queries allocate nothing. Sanitizers
@@ -153,16 +154,21 @@ int OurRays(const Level& l) {
     return hits;
 }
 
-int BulletRays(btCollisionWorld& world, const Level& l) {
+// Bullet's own closest hit of one ray of kRayLength; `distance` is set on a hit.
+bool BulletRay(btCollisionWorld& world, const Ray& r, float& distance) {
+    const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+    const Vector3 end = r.origin + r.dir * kRayLength;
+    const btVector3 to(end.x, end.y, end.z);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    world.rayTest(from, to, cb);
+    distance = cb.m_closestHitFraction * kRayLength;
+    return cb.hasHit();
+}
+
+int BulletRays(btCollisionWorld& world, const std::vector<Ray>& rays) {
     int hits = 0;
-    for (const Ray& r : l.rays) {
-        const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
-        const Vector3 end = r.origin + r.dir * kRayLength;
-        const btVector3 to(end.x, end.y, end.z);
-        btCollisionWorld::ClosestRayResultCallback cb(from, to);
-        world.rayTest(from, to, cb);
-        hits += cb.hasHit();
-    }
+    float distance;
+    for (const Ray& r : rays) hits += BulletRay(world, r, distance);
     return hits;
 }
 
@@ -190,7 +196,7 @@ BENCHMARK(BM_OurRaycast)->Unit(benchmark::kMicrosecond);
 void BM_BulletRayTest(benchmark::State& state) {
     Level& l = TheLevel();
     btCollisionWorld& world = NativeCollisionWorld(l.world);
-    for (auto _ : state) benchmark::DoNotOptimize(BulletRays(world, l));
+    for (auto _ : state) benchmark::DoNotOptimize(BulletRays(world, l.rays));
     state.SetItemsProcessed(state.iterations() * kRayCount);
 }
 BENCHMARK(BM_BulletRayTest)->Unit(benchmark::kMicrosecond);
@@ -309,6 +315,126 @@ void BM_ToggleOneBodyThenRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_ToggleOneBodyThenRaycast)->Unit(benchmark::kMicrosecond);
 
+// ---- Rays per shape kind, ours against Bullet's rayTest, by turns ------------------------------------
+
+const char* const kShapeKinds[4] = {"box", "sphere", "capsule", "mesh"};
+
+// 400 bodies of one kind scattered over 200 m x 200 m (the mesh kind: 400
+// closed cubes made of triangles) and 4,000 rays through them.
+struct KindWorld {
+    PhysicsWorld world;
+    std::vector<Ray> rays;
+    std::vector<std::pair<Vector3, float>> spheres;  // for the exact answer of the sphere kind
+};
+
+KindWorld& TheKindWorld(int kind) {
+    static KindWorld* worlds[4] = {};
+    if (worlds[kind]) return *worlds[kind];
+    auto* w = new KindWorld;
+    std::mt19937 rng(77 + kind);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto cube = std::make_shared<TriangleMesh>();
+    {
+        const float h = 1.0f;
+        cube->vertices = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                          {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+        cube->indices = {0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3,
+                         1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2};
+    }
+    for (int i = 0; i < 400; ++i) {
+        BodyDesc d;
+        d.pose.position = {uniform(-95, 95), uniform(0.5f, 4), uniform(-95, 95)};
+        d.pose.rotation = Quaternion::Euler(uniform(-20, 20), uniform(0, 360), uniform(-20, 20));
+        switch (kind) {
+            case 0: d.shape = ShapeDesc::Box({uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)}); break;
+            case 1: {
+                const float r = uniform(0.3f, 2.0f);
+                d.shape = ShapeDesc::Sphere(r);
+                d.pose.rotation = Quaternion::identity;
+                w->spheres.push_back({d.pose.position, r});
+                break;
+            }
+            case 2: d.shape = ShapeDesc::Capsule(uniform(0.3f, 0.8f), uniform(1.5f, 3.0f)); break;
+            default:
+                d.shape = ShapeDesc::Mesh(cube);
+                d.pose.scale = {uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)};
+                break;
+        }
+        w->world.AddBody(d);
+    }
+    for (int i = 0; i < 4000; ++i) {
+        const Quaternion aim = Quaternion::Euler(uniform(-10, 10), uniform(0, 360), 0);
+        w->rays.push_back({{uniform(-90, 90), uniform(0.5f, 4), uniform(-90, 90)}, aim * Vector3::forward});
+    }
+    w->world.Raycast({0, 10, 0}, {0, -1, 0});  // settle the lazy state
+    worlds[kind] = w;
+    return *w;
+}
+
+// The exact first hit of a ray among spheres (none when the origin is inside one).
+float ExactSphereHit(const KindWorld& w, const Ray& r, float maxT) {
+    float best = -1;
+    for (const auto& [c, radius] : w.spheres) {
+        const Vector3 oc = r.origin - c;
+        const double b = Vector3::Dot(Vector3(oc), r.dir);
+        const double cc = static_cast<double>(Vector3::Dot(oc, oc)) - static_cast<double>(radius) * radius;
+        if (cc <= 0) return -1;  // inside: our rule and Bullet's both skip the body; keep the ray out of the count
+        const double disc = b * b - cc;
+        if (disc < 0) continue;
+        const double t = -b - std::sqrt(disc);
+        if (t >= 0 && t <= maxT && (best < 0 || t < best)) best = static_cast<float>(t);
+    }
+    return best;
+}
+
+void BM_RayPerShapeSideBySide(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    KindWorld& w = TheKindWorld(kind);
+    btCollisionWorld& native = NativeCollisionWorld(w.world);
+    QueryFilter filter;
+    filter.maxDistance = kRayLength;
+    int oursHits = 0, rawHits = 0;
+    auto ours = [&] {
+        RaycastHit hit;
+        int n = 0;
+        for (const Ray& r : w.rays) n += w.world.Raycast(r.origin, r.dir, hit, filter);
+        benchmark::DoNotOptimize(oursHits = n);
+    };
+    auto raw = [&] { benchmark::DoNotOptimize(rawHits = BulletRays(native, w.rays)); };
+    bench::Comparison c;
+    for (auto _ : state) c = bench::Compare(static_cast<int>(state.range(1)), ours, raw);
+    bench::Report(state, c, static_cast<double>(w.rays.size()));
+
+    // How exact: answers that differ between the two, and for spheres each
+    // one's error against the closed-form answer.
+    int differ = 0;
+    double oursErr = 0, rawErr = 0;
+    for (const Ray& r : w.rays) {
+        RaycastHit hit;
+        const bool a = w.world.Raycast(r.origin, r.dir, hit, filter);
+        float rawT = 0;
+        const bool b = BulletRay(native, r, rawT);
+        if (a != b || (a && std::fabs(hit.distance - rawT) > 0.01f)) ++differ;
+        if (kind == 1) {
+            const float exact = ExactSphereHit(w, r, kRayLength);
+            if (exact >= 0 && a) oursErr = std::max(oursErr, static_cast<double>(std::fabs(hit.distance - exact)));
+            if (exact >= 0 && b) rawErr = std::max(rawErr, static_cast<double>(std::fabs(rawT - exact)));
+        }
+    }
+    state.counters["hits_ours"] = oursHits;
+    state.counters["hits_raw"] = rawHits;
+    state.counters["answers_differ_1cm"] = differ;
+    if (kind == 1) {
+        state.counters["err_ours_mm"] = oursErr * 1000;
+        state.counters["err_raw_mm"] = rawErr * 1000;
+    }
+}
+BENCHMARK(BM_RayPerShapeSideBySide)
+    ->ArgNames({"kind", "turns"})
+    ->ArgsProduct({{0, 1, 2, 3}, {9}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- Side-by-side summary ---------------------------------------------------------------------------
 
 template <class F>
@@ -335,15 +461,11 @@ void PrintSummary() {
     for (const Ray& r : l.rays) {
         RaycastHit ours;
         const bool a = l.world.Raycast(r.origin, r.dir, ours, filter);
-        const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
-        const Vector3 end = r.origin + r.dir * kRayLength;
-        const btVector3 to(end.x, end.y, end.z);
-        btCollisionWorld::ClosestRayResultCallback cb(from, to);
-        native.rayTest(from, to, cb);
-        const bool b = cb.hasHit();
+        float rawT = 0;
+        const bool b = BulletRay(native, r, rawT);
         if (a && b) {
             ++bothHit;
-            if (std::fabs(ours.distance - cb.m_closestHitFraction * kRayLength) > 0.05f) ++farApart;
+            if (std::fabs(ours.distance - rawT) > 0.05f) ++farApart;
         } else if (a) {
             ++onlyOurs;
         } else if (b) {
@@ -373,7 +495,7 @@ void PrintSummary() {
     const std::size_t queryAllocations = gMallocCount - before;
 
     const double ours = BestMicros([&] { return OurRays(l); }, 15);
-    const double bullet = BestMicros([&] { return BulletRays(native, l); }, 15);
+    const double bullet = BestMicros([&] { return BulletRays(native, l.rays); }, 15);
     std::printf("\n== Physics queries, %zu colliders ==\n", l.world.BodyCount());
     std::printf("%-34s %10s %12s\n", "", "total us", "ns per ray");
     std::printf("%-34s %10.0f %12.1f\n", "10,000 Raycast (ours)", ours, ours * 1000.0 / kRayCount);

@@ -1,6 +1,7 @@
 #include "kit/NpcRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/NpcAgent.h"
 #include "kit/NpcPlayer.h"
@@ -20,12 +21,14 @@ void NpcRegistry::Register(NpcAgent& agent) {
     // Drop the dead on the way: the list only grows with live agents.
     npcs_.erase(std::remove_if(npcs_.begin(), npcs_.end(), [](const Entry& e) { return !e.owner; }), npcs_.end());
     npcs_.push_back({Ref<Behaviour>(&agent.agentComponent()), &agent});
+    gridStale_ = true;
 }
 
 void NpcRegistry::Unregister(NpcAgent& agent) {
     npcs_.erase(std::remove_if(npcs_.begin(), npcs_.end(),
                                [&](const Entry& e) { return !e.owner || e.agent == &agent; }),
                 npcs_.end());
+    gridStale_ = true;
 }
 
 bool NpcRegistry::Contains(const NpcAgent& agent) const {
@@ -66,14 +69,53 @@ void NpcRegistry::FindClosestTarget(NpcAgent& caller, Vector3 position, float ra
         }
     }
 
+    if (gridStale_ || gridFrame_ != Time::frameCount()) BuildGrid();
     NpcAgent* best = nullptr;
-    for (const Entry& e : npcs_) {
-        NpcAgent* a = Live(e);
-        if (!a || a == &caller || !a->usable()) continue;
-        const float d = Vector3::Distance(position, a->agentTransform()->position());
-        if (d < range && d < nearest && IsHostile(faction, a->faction())) {
-            nearest = d;
-            best = a;
+    std::uint32_t bestIndex = 0;
+    if (gridW_ > 0 && range > 0 && std::isfinite(position.x) && std::isfinite(position.z)) {
+        // Rings of cells round the caller's cell, nearest first; a ring whose
+        // nearest point lies beyond the best found so far (or the range)
+        // cannot hold a better one. The grid is on x/z and a 3D distance is
+        // never below the flat one, so the rings hold every candidate.
+        const auto cellOf = [this](float v, float min, int count) {
+            return static_cast<int>(std::clamp(std::floor((v - min) / cellSize_), 0.0f, static_cast<float>(count - 1)));
+        };
+        const int cx = cellOf(position.x, gridMinX_, gridW_), cz = cellOf(position.z, gridMinZ_, gridH_);
+        // How far the caller may be outside its (clamped) cell, plus moves since the grid was made.
+        const float outside = std::max(0.0f, gridMinX_ - position.x) +
+                              std::max(0.0f, position.x - (gridMinX_ + cellSize_ * static_cast<float>(gridW_))) +
+                              std::max(0.0f, gridMinZ_ - position.z) +
+                              std::max(0.0f, position.z - (gridMinZ_ + cellSize_ * static_cast<float>(gridH_)));
+        const int lastRing = std::max({cx, gridW_ - 1 - cx, cz, gridH_ - 1 - cz});
+        const auto visit = [&](int x, int z) {
+            const int cell = z * gridW_ + x;
+            for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                const std::uint32_t index = cellItems_[k];
+                NpcAgent* a = Live(npcs_[index]);
+                if (!a || a == &caller || !a->usable()) continue;
+                const float d = Vector3::Distance(position, a->agentTransform()->position());
+                // Nearest first; among equals the earlier in the list, as a scan in list order would.
+                if (d < range && (d < nearest || (best && d == nearest && index < bestIndex)) &&
+                    IsHostile(faction, a->faction())) {
+                    nearest = d;
+                    best = a;
+                    bestIndex = index;
+                }
+            }
+        };
+        for (int ring = 0; ring <= lastRing; ++ring) {
+            // Every point of ring r is at least (r - 1) cells from the caller.
+            const float ringNear = static_cast<float>(ring - 1) * cellSize_ - outside - kGridSlack;
+            if (ringNear > nearest) break;
+            const int x0 = cx - ring, x1 = cx + ring, z0 = cz - ring, z1 = cz + ring;
+            for (int x = std::max(x0, 0); x <= std::min(x1, gridW_ - 1); ++x) {
+                if (z0 >= 0) visit(x, z0);
+                if (z1 < gridH_ && ring > 0) visit(x, z1);
+            }
+            for (int z = std::max(z0 + 1, 0); z <= std::min(z1 - 1, gridH_ - 1); ++z) {
+                if (x0 >= 0) visit(x0, z);
+                if (x1 < gridW_ && ring > 0) visit(x1, z);
+            }
         }
     }
 
@@ -81,6 +123,56 @@ void NpcRegistry::FindClosestTarget(NpcAgent& caller, Vector3 position, float ra
         caller.TargetPlayer();
     } else if (best) {
         caller.TargetNpc(*best);
+    }
+}
+
+void NpcRegistry::BuildGrid() {
+    gridFrame_ = Time::frameCount();
+    gridStale_ = false;
+    constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    constexpr float kCell = 8.0f;
+    constexpr int kMaxCellsPerSide = 256;
+    float minX = Mathf::Infinity, minZ = Mathf::Infinity, maxX = -Mathf::Infinity, maxZ = -Mathf::Infinity;
+    for (const Entry& e : npcs_) {
+        NpcAgent* a = Live(e);
+        if (!a) continue;
+        const Vector3 p = a->agentTransform()->position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+    if (!(minX <= maxX)) {
+        gridW_ = gridH_ = 0;
+        return;
+    }
+    const float extent = std::max(maxX - minX, maxZ - minZ);
+    cellSize_ = std::max(kCell, extent / static_cast<float>(kMaxCellsPerSide - 1));
+    gridMinX_ = minX;
+    gridMinZ_ = minZ;
+    gridW_ = static_cast<int>((maxX - minX) / cellSize_) + 1;
+    gridH_ = static_cast<int>((maxZ - minZ) / cellSize_) + 1;
+    const std::size_t cells = static_cast<std::size_t>(gridW_) * static_cast<std::size_t>(gridH_);
+    cellStart_.assign(cells + 1, 0);
+    itemCell_.assign(npcs_.size(), kNone);
+    for (std::size_t i = 0; i < npcs_.size(); ++i) {
+        NpcAgent* a = Live(npcs_[i]);
+        if (!a) continue;
+        const Vector3 p = a->agentTransform()->position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+        const int x = std::min(gridW_ - 1, static_cast<int>((p.x - minX) / cellSize_));
+        const int z = std::min(gridH_ - 1, static_cast<int>((p.z - minZ) / cellSize_));
+        itemCell_[i] = static_cast<std::uint32_t>(z * gridW_ + x);
+        ++cellStart_[itemCell_[i] + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    cellItems_.resize(cellStart_[cells]);
+    // Filled in list order, so each cell lists its agents in list order.
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t i = 0; i < npcs_.size(); ++i) {
+        if (itemCell_[i] == kNone) continue;
+        cellItems_[cellFill_[itemCell_[i]]++] = static_cast<std::uint32_t>(i);
     }
 }
 

@@ -8,6 +8,7 @@
 /// and 3; 3 treats every faction but 3; any other value treats none. Every
 /// faction but 1 may pick the player; 1 only while it hunts him.
 
+#include <cstdint>
 #include <vector>
 
 #include "kit/PlayerHooks.h"
@@ -44,8 +45,17 @@ public:
     /// 3. The player, when the caller's faction is not 1 and he is within his
     ///    range and nearer than that agent, or when the caller hunts him
     ///    (TargetPlayer); otherwise the agent found (TargetNpc); otherwise no
-    ///    change. Budget: one distance per registered agent, no allocation.
+    ///    change.
+    /// Budget: agents are put in a grid of cells on x/z once a frame (and
+    /// again when the list changes); a query visits rings of cells round
+    /// the caller, nearest first, until a ring lies beyond the best found
+    /// (padded by kGridSlack for moves made since), so a frame of N queries
+    /// costs O(N) plus the agents really near each caller. An agent
+    /// teleported farther than that after the first query of a frame is
+    /// seen at its new place from the next frame.
     void FindClosestTarget(NpcAgent& caller, Vector3 position, float range, int faction);
+    /// Metres a query's range is padded by in the grid (see FindClosestTarget).
+    static constexpr float kGridSlack = 4.0f;
 
     /// The player's move order: every agent of faction 1 that does not lead
     /// the player and follows him or is on an ordered move goes to `point`
@@ -64,7 +74,21 @@ private:
         NpcAgent* agent;
     };
     NpcAgent* Live(const Entry& e) const { return e.owner ? e.agent : nullptr; }
+    /// Buckets every live agent by its x/z cell (counting sort, list order kept).
+    void BuildGrid();
     std::vector<Entry> npcs_;
+
+    // The grid: cells of cellSize_ metres from (gridMinX_, gridMinZ_);
+    // cellStart_[c] .. cellStart_[c + 1] index cellItems_, which holds
+    // indices into npcs_.
+    int gridFrame_ = -1;
+    bool gridStale_ = true;
+    float gridMinX_ = 0, gridMinZ_ = 0, cellSize_ = 1;
+    int gridW_ = 0, gridH_ = 0;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint32_t> cellItems_;
+    std::vector<std::uint32_t> itemCell_;  // scratch: each entry's cell, or none
+    std::vector<std::uint32_t> cellFill_;  // scratch: next free place of each cell
 };
 
 }  // namespace fps

@@ -1,7 +1,12 @@
 // NpcRegistry: the factions table, the closest-target query (with the
 // player's sneaking ranges) and the player's move orders.
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "kit/NpcKitFixture.h"
+#include "platform/math/Random.h"
 
 namespace fps::test {
 namespace {
@@ -126,6 +131,48 @@ TEST_F(NpcRegistryTest, MoveOrdersReachFollowersOfThePlayersSideWithOneVoice) {
     for (NpcTestAgent* a : {leader, idle, enemy}) EXPECT_TRUE(a->orders.empty()) << a->name();
     EXPECT_EQ(moving->movesSaid + talker->movesSaid, 1);
     EXPECT_EQ(moving->movesSaid, 1) << "the first in list order with a line speaks";
+}
+
+// A crowd spread over a big field, so the query's range spans many cells
+// and hostiles sit on cell borders and at equal distances: every caller gets
+// the agent a scan of the whole list gives (nearest, the earlier on ties),
+// also after moves made within the same frame.
+TEST_F(NpcRegistryTest, ACrowdGetsTheTargetsAFullScanGives) {
+    RandomGenerator rng(5);
+    std::vector<NpcTestAgent*> agents;
+    for (int i = 0; i < 300; ++i) {
+        // Whole and half metres: many equal distances, many on cell borders.
+        const Vector3 at{std::round(rng.Range(-150.0f, 150.0f)) * 0.5f, 0, std::round(rng.Range(-150.0f, 150.0f)) * 0.5f};
+        agents.push_back(AddNpc("Npc" + std::to_string(i), at, 1 + i % 3));
+    }
+    const auto expected = [&](NpcTestAgent* me, float range) {
+        NpcAgent* best = nullptr;
+        float nearest = range;
+        for (NpcTestAgent* a : agents) {
+            if (a == me || !NpcRegistry::IsHostile(me->faction(), a->faction())) continue;
+            const float d = Vector3::Distance(me->transform()->position(), a->transform()->position());
+            if (d < nearest) {
+                nearest = d;
+                best = a;
+            }
+        }
+        return best;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (NpcTestAgent* me : agents) {
+            for (float range : {3.0f, 11.0f, 30.0f}) {
+                me->targetNpc = nullptr;
+                me->target = nullptr;
+                registry->FindClosestTarget(*me, me->transform()->position(), range, me->faction());
+                ASSERT_EQ(me->targetNpc, expected(me, range)) << me->name() << " range " << range << " round " << round;
+            }
+        }
+        // Moves within the frame, each less than the grid's slack.
+        for (NpcTestAgent* a : agents) {
+            const Vector3 p = a->transform()->position();
+            a->transform()->setPosition(p + Vector3(rng.Range(-3.0f, 3.0f), 0, rng.Range(-3.0f, 3.0f)));
+        }
+    }
 }
 
 }  // namespace

@@ -246,5 +246,19 @@ TEST_F(PlayerMotorTest, TheDeadDoNotMove) {
     EXPECT_NEAR(Vector3::Distance(Feet(), start), 0, 1e-3f);
 }
 
+// A player standing still (and one walking) in a steady scene: his capsule
+// is sized every frame, but the collision world neither puts his body back
+// into the broadphase nor rebuilds the broadphase tree.
+TEST_F(PlayerMotorTest, ASteadyFrameDoesNotRebuildTheBroadphase) {
+    PhysicsWorld& world = Physics::world();
+    const PhysicsWorldStats before = world.stats();
+    Frames(120);
+    input->SetMove({0, 1});
+    Frames(120);
+    const PhysicsWorldStats after = world.stats();
+    EXPECT_EQ(after.bodiesLinked, before.bodiesLinked);
+    EXPECT_EQ(after.broadphaseRebuilds, before.broadphaseRebuilds);
+}
+
 }  // namespace
 }  // namespace fps::test

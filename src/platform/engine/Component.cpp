@@ -7,8 +7,6 @@ namespace fps {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::name() const {
     static const std::string none;
     return gameObject_ ? gameObject_->name() : none;
@@ -53,6 +51,12 @@ bool Component::HasOperation(std::string_view name) const {
     }
     return false;
 }
+
+// The defaults only record that the behaviour has no such call.
+void Behaviour::FixedUpdate() { lacks_ |= static_cast<std::uint8_t>(1u << Engine::kFixedPass); }
+void Behaviour::Update() { lacks_ |= static_cast<std::uint8_t>(1u << Engine::kUpdatePass); }
+void Behaviour::LateUpdate() { lacks_ |= static_cast<std::uint8_t>(1u << Engine::kLatePass); }
+void Behaviour::OnGUI() { lacks_ |= static_cast<std::uint8_t>(1u << Engine::kGuiPass); }
 
 void Behaviour::setEnabled(bool value) {
     if (enabled_ == value) return;

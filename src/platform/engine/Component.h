@@ -144,15 +144,19 @@ public:
 
 protected:
     friend class Engine;
+    /// The per-frame calls. The engine drops a behaviour from a pass once
+    /// the empty default here has run for it (it has no such call), so
+    /// overrides must not call these defaults.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+    virtual void OnGUI();
 
 private:
     bool enabled_ = true;
     bool started_ = false;
+    std::uint8_t lacks_ = 0;  // bit per pass (Engine::Pass) whose call is the empty default
     std::uint64_t createdFrame_ = 0;
 };
 
@@ -161,6 +165,8 @@ private:
 #include "platform/engine/GameObject.h"
 
 namespace fps {
+
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 template <class T>
 T* Component::GetComponent() const {

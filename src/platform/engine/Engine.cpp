@@ -175,7 +175,8 @@ void Engine::EndBuild() {
 void Engine::OnComponentAdded(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->createdFrame_ = time_.frameCount;
-        behaviours_.push_back(b);
+        pendingStart_.emplace_back(b);
+        for (auto& list : passes_) list.emplace_back(b);
     }
     if (!buildStack_.empty()) {
         c->pendingBuild_ = true;
@@ -282,9 +283,15 @@ void Engine::DestroyPending() {
         }
     }
     if (behavioursDirty_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+        PurgeDestroyedBehaviours();
         behavioursDirty_ = false;
     }
+}
+
+void Engine::PurgeDestroyedBehaviours() {
+    const auto dead = [](const Ref<Behaviour>& r) { return !r; };
+    std::erase_if(pendingStart_, dead);
+    for (auto& list : passes_) std::erase_if(list, dead);
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -297,12 +304,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
     GameObject* go = c->gameObject();
-    for (auto& b : behaviours_) {
-        if (b == c) {
-            b = nullptr;
-            behavioursDirty_ = true;
-        }
-    }
+    if (c->isBehaviour()) behavioursDirty_ = true;
     auto& comps = go->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it) {
         if (it->get() == c) {
@@ -343,27 +345,19 @@ void Engine::DestroyObjectNow(GameObject* go) {
         sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
         go->transform()->parent_ = nullptr;
     }
-    for (auto& b : behaviours_) {
-        if (b && b->gameObject()->destroyPending_ && b->destroyed_) {
-            for (GameObject* g : tree) {
-                if (b->gameObject() == g) {
-                    b = nullptr;
-                    behavioursDirty_ = true;
-                    break;
-                }
-            }
-        }
-    }
-    // Free the tree, children first so no transform points at a freed parent.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* g = *it;
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == g; });
-        if (pos != objects_.end()) {
-            std::unique_ptr<GameObject> doomed = std::move(*pos);
-            objects_.erase(pos);
-            doomed.reset();
-        }
-    }
+    behavioursDirty_ = true;
+    // Take the tree out of the object list in one pass (not one search per
+    // object: a scene's teardown destroys thousands), then free it children
+    // first so no transform points at a freed parent.
+    for (GameObject* g : tree) g->freeing_ = true;
+    std::vector<GameObject*> owned;
+    owned.reserve(tree.size());
+    for (auto& p : objects_)
+        if (p->freeing_) owned.push_back(p.release());
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    std::sort(owned.begin(), owned.end());
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        if (std::binary_search(owned.begin(), owned.end(), *it)) delete *it;
 }
 
 // ---------------------------------------------------------------- routines
@@ -565,25 +559,52 @@ void Engine::RunInvokes() {
 
 // ---------------------------------------------------------------- the frame
 
+bool Engine::Runs(const Behaviour* b) {
+    if (b->destroyed_ || b->destroyPending_ || !b->awoken_ || b->pendingBuild_) return false;
+    const GameObject* go = b->gameObject();
+    return !go->destroyPending_ && go->activeInHierarchy();
+}
+
 template <class F>
-void Engine::ForEachBehaviour(F&& f) {
-    snapshot_.assign(behaviours_.begin(), behaviours_.end());
-    for (size_t i = 0; i < snapshot_.size(); ++i) {
-        Behaviour* b = snapshot_[i];
-        if (!b || b->destroyed_ || b->destroyPending_) continue;
-        GameObject* go = b->gameObject();
-        if (go->destroyPending_ || !b->awoken_ || b->pendingBuild_) continue;
-        if (!go->activeInHierarchy()) continue;
-        f(b);
+void Engine::RunPass(Pass pass, F&& call) {
+    auto& list = passes_[pass];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << pass);
+    // Behaviours added during the pass are appended beyond `count`: they wait
+    // for the next pass. Nothing is freed before the frame's end, so every
+    // entry up to `count` stays valid.
+    const size_t count = list.size();
+    bool dropped = false;
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i].get();
+        if (!b || !Runs(b) || !b->started_ || !b->enabled_) continue;
+        call(b);
+        if (b->lacks_ & bit) dropped = true;
+    }
+    if (dropped) {
+        std::erase_if(list, [bit](const Ref<Behaviour>& r) {
+            const Behaviour* b = r.get();
+            return !b || (b->lacks_ & bit);
+        });
     }
 }
 
 void Engine::RunStarts() {
-    ForEachBehaviour([&](Behaviour* b) {
-        if (b->started_ || !b->enabled_ || b->createdFrame_ >= time_.frameCount) return;
+    const size_t count = pendingStart_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = pendingStart_[i].get();
+        if (!b || b->started_) continue;
+        if (!Runs(b) || !b->enabled_ || b->createdFrame_ >= time_.frameCount) {
+            if (kept != i) pendingStart_[kept] = std::move(pendingStart_[i]);
+            ++kept;
+            continue;
+        }
         b->started_ = true;
         b->Start();
-    });
+    }
+    // Behaviours added by a Start were appended after `count`; they stay.
+    pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                        pendingStart_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Engine::RunFixed() {
@@ -595,9 +616,7 @@ void Engine::RunFixed() {
         fixedAccumulator_ -= step;
         time_.fixedTime += step;
         time_.inFixedStep = true;
-        ForEachBehaviour([&](Behaviour* b) {
-            if (b->started_ && b->enabled_) b->FixedUpdate();
-        });
+        RunPass(kFixedPass, [](Behaviour* b) { b->FixedUpdate(); });
         for (EngineSystem* s : systems_) s->OnFixedStep(static_cast<float>(step));
         time_.inFixedStep = false;
     }
@@ -626,20 +645,14 @@ void Engine::Frame() {
     RunStarts();                                                          // 2
     RunFixed();
     RunStarts();                                                          // 3
-    ForEachBehaviour([](Behaviour* b) {
-        if (b->started_ && b->enabled_) b->Update();
-    });
+    RunPass(kUpdatePass, [](Behaviour* b) { b->Update(); });
     ResumeDue(false);                                                     // 4
     RunInvokes();
     for (EngineSystem* s : systems_) s->OnAfterUpdate();                 // 5
-    ForEachBehaviour([](Behaviour* b) {                                   // 6
-        if (b->started_ && b->enabled_) b->LateUpdate();
-    });
+    RunPass(kLatePass, [](Behaviour* b) { b->LateUpdate(); });           // 6
     for (EngineSystem* s : systems_) s->OnRender();                      // 7
     for (EngineSystem* s : systems_) s->OnBeginGUI();
-    ForEachBehaviour([](Behaviour* b) {
-        if (b->started_ && b->enabled_) b->OnGUI();
-    });
+    RunPass(kGuiPass, [](Behaviour* b) { b->OnGUI(); });
     for (EngineSystem* s : systems_) s->OnEndGUI();
     ResumeDue(true);                                                      // 8
     for (EngineSystem* s : systems_) s->OnEndFrame();

@@ -19,12 +19,18 @@
 ///  9. Deferred destruction (Destroy, Destroy with a delay that has come),
 ///     then a pending scene switch.
 ///
-/// Every pass iterates a snapshot of the component list and skips components
-/// that were disabled, deactivated or marked for destruction during the pass.
-/// Budget: a frame allocates nothing once the object set is stable (snapshots
-/// reuse their buffers).
+/// Every pass iterates the component list as it was when the pass began and
+/// skips components that were disabled, deactivated or marked for
+/// destruction during the pass.
+/// Budget: a frame allocates nothing once the object set is stable. Each pass
+/// walks only the behaviours that have its call (one that has none is dropped
+/// from the pass the first time the empty default runs), Start looks only at
+/// behaviours that have not started, and active-in-hierarchy is cached on
+/// each object, so a frame's cost grows neither with hierarchy depth nor
+/// with behaviours that only wait.
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +84,9 @@ struct RoutineState {
 
 class Engine {
 public:
+    /// The per-frame passes that keep a list of their own behaviours.
+    enum Pass : std::uint8_t { kFixedPass, kUpdatePass, kLatePass, kGuiPass, kPassCount };
+
     /// Uses `clock` for real time (not owned); a steady wall clock when null.
     /// The new engine becomes the current one.
     explicit Engine(Clock* clock = nullptr);
@@ -230,8 +239,13 @@ private:
     void Resume(RoutineState* st);
     void Finish(RoutineState* st);
     void SweepRoutines();
+    /// Whether `b` takes part in this frame's passes (awake, built, active,
+    /// neither destroyed nor about to be).
+    static bool Runs(const Behaviour* b);
+    /// Calls `call` on every started, enabled behaviour of the pass's list.
     template <class F>
-    void ForEachBehaviour(F&& f);
+    void RunPass(Pass pass, F&& call);
+    void PurgeDestroyedBehaviours();
 
     Clock* clock_;
     std::unique_ptr<Clock> ownedClock_;
@@ -248,8 +262,11 @@ private:
     int sceneLoads_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> snapshot_;
+    // Behaviours in the order they were added: those not started yet, and
+    // per pass those that may have its call. Refs, so a destroyed one is
+    // recognised when the lists are purged after deferred destruction.
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::array<std::vector<Ref<Behaviour>>, kPassCount> passes_;
     std::vector<Object*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::vector<Component*>> buildStack_;

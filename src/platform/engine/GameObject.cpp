@@ -52,14 +52,18 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void GameObject::setLayer(int l) {
     layer_ = l < 0 ? 0 : (l > 31 ? 31 : l);
+    ++layerEpoch_;
     Transform::BumpEpoch();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->ParentObject()) {
-        if (!g->activeSelf_) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = ParentObject();
+    const bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    // A child's state depends only on its own flag and its parent's state.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (!transform_) return;
+    for (Transform* child : transform_->children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 GameObject* GameObject::ParentObject() const {
@@ -71,6 +75,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was && !now) {
         engine_->Deactivate(this);
@@ -80,6 +85,7 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (wasActiveInHierarchy && !now) {
         engine_->Deactivate(this);

@@ -6,6 +6,7 @@
 /// hierarchy; GetComponent sees components whether enabled or not.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,11 +42,15 @@ public:
     int layer() const { return layer_; }
     /// 0..31; other values are clamped.
     void setLayer(int l);
+    /// Grows whenever any object's layer is set; lets a system skip reading
+    /// layers when none changed since its last look.
+    static std::uint64_t layerEpoch() { return layerEpoch_; }
 
     Transform* transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Cached: kept up to date by SetActive and by re-parenting.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Deactivating calls OnDisable at once and stops every routine of the
     /// object and its children; activating runs Awake (first time) and OnEnable.
     void SetActive(bool value);
@@ -130,6 +135,8 @@ private:
     void Attach(std::unique_ptr<Component> c);
     GameObject* ParentObject() const;
     void OnParentChanged(bool wasActiveInHierarchy);
+    /// Recomputes the cached active-in-hierarchy state here and below.
+    void RefreshActiveInHierarchy();
     static bool IsDestroyed(const Component* c);
     template <class F>
     void VisitTree(bool includeInactive, F&& f) const;
@@ -140,11 +147,14 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool freeing_ = false;  // being taken out of the engine's list to be freed
     int scene_ = 0;
     Engine* engine_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::uint64_t layerEpoch_ = 0;
 };
 
 template <class F>

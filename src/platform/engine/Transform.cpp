@@ -32,17 +32,30 @@ void Transform::Refresh() const {
     ++version_;
 }
 
+namespace {
+// Exactly the same value (not the approximate equality of the maths types).
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+}  // namespace
+
+// Setting the value a transform already has changes nothing, so it does not
+// mark the transform and its children as moved: agents standing still write
+// their place every frame, and each mark makes their hitboxes resync.
 void Transform::setLocalPosition(Vector3 p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::setLocalRotation(Quaternion q) {
-    localRotation_ = q.normalized();
+    const Quaternion n = q.normalized();
+    if (Same(n, localRotation_)) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::setLocalScale(Vector3 s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     MarkDirty();
 }

@@ -90,6 +90,7 @@ struct NavCrowd::Impl {
     std::vector<Agent> agents;
     std::vector<int> freeSlots;
     int count = 0;
+    bool reportedFull = false;  // the full crowd's warning is given once
 
     Impl(const NavMesh& m, const NavCrowdSettings& s) : mesh(m), settings(s) {}
     Impl(const Impl&) = delete;
@@ -169,6 +170,61 @@ struct NavCrowd::Impl {
     // agents still push each other apart there.
     static bool Avoids(const Agent& a, float endDistance) { return endDistance > 2.0f * a.params.radius; }
 
+    // A crowd with room for `capacity` agents; null (logged) when Detour
+    // cannot make one.
+    dtCrowd* MakeCrowd(int capacity) const {
+        dtCrowd* made = dtAllocCrowd();
+        if (!made || !made->init(capacity, settings.maxAgentRadius, NavMeshAccess::Detour(mesh))) {
+            Debug::LogError("Nav crowd cannot be made for " + std::to_string(capacity) + " agents");
+            dtFreeCrowd(made);
+            return nullptr;
+        }
+        *made->getEditableFilter(0) = NavMeshAccess::Filter(mesh);
+        SetAvoidancePresets(*made);
+        return made;
+    }
+
+    // Moves every agent into a crowd twice the size, each with its place,
+    // velocity, path and move request, so nobody notices. Handles stay valid:
+    // they name our slots, not Detour's. False when at the limit.
+    bool Grow() {
+        const int capacity = std::min(kMaxSlots, settings.maxAgents * 2);
+        if (capacity <= settings.maxAgents) return false;
+        dtCrowd* bigger = MakeCrowd(capacity);
+        if (!bigger) return false;
+        for (Agent& a : agents) {
+            if (!a.used || a.index < 0) continue;
+            const dtCrowdAgent* old = crowd->getAgent(a.index);
+            const int index = bigger->addAgent(old->npos, &old->params);
+            dtCrowdAgent* ag = bigger->getEditableAgent(index);
+            ag->corridor.reset(old->corridor.getFirstPoly(), old->npos);
+            ag->corridor.setCorridor(old->corridor.getTarget(), old->corridor.getPath(), old->corridor.getPathCount());
+            ag->boundary.reset();
+            ag->state = old->state;
+            ag->partial = old->partial;
+            ag->topologyOptTime = old->topologyOptTime;
+            ag->desiredSpeed = old->desiredSpeed;
+            dtVcopy(ag->npos, old->npos);
+            dtVcopy(ag->dvel, old->dvel);
+            dtVcopy(ag->nvel, old->nvel);
+            dtVcopy(ag->vel, old->vel);
+            ag->targetRef = old->targetRef;
+            dtVcopy(ag->targetPos, old->targetPos);
+            ag->targetReplan = old->targetReplan;
+            ag->targetReplanTime = old->targetReplanTime;
+            // A search queued in the old crowd's path queue is asked again.
+            const bool queued = old->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                                old->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+            ag->targetState = queued ? static_cast<unsigned char>(DT_CROWDAGENT_TARGET_REQUESTING) : old->targetState;
+            a.index = index;
+        }
+        dtFreeCrowd(crowd);
+        crowd = bigger;
+        settings.maxAgents = capacity;
+        agents.reserve(static_cast<size_t>(capacity));
+        return true;
+    }
+
     void Refresh(Agent& a) {
         const float end = EndDistance(a);
         const float speed = FrameSpeed(a, end);
@@ -182,16 +238,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
     NavCrowdSettings& s = impl_->settings;
     s.maxAgents = std::clamp(s.maxAgents, 1, kMaxSlots);
     s.maxAgentRadius = std::max(s.maxAgentRadius, kMinRadius);
-    impl_->crowd = dtAllocCrowd();
-    if (!impl_->crowd || !impl_->crowd->init(s.maxAgents, s.maxAgentRadius, NavMeshAccess::Detour(mesh))) {
-        Debug::LogError("Nav crowd cannot be made for " + std::to_string(s.maxAgents) + " agents");
-        dtFreeCrowd(impl_->crowd);
-        impl_->crowd = nullptr;
-        return;
-    }
-    *impl_->crowd->getEditableFilter(0) = NavMeshAccess::Filter(mesh);
-    SetAvoidancePresets(*impl_->crowd);
-    impl_->agents.reserve(static_cast<size_t>(s.maxAgents));
+    impl_->crowd = impl_->MakeCrowd(s.maxAgents);
+    if (impl_->crowd) impl_->agents.reserve(static_cast<size_t>(s.maxAgents));
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -203,11 +251,14 @@ NavAgentId NavCrowd::AddAgent(Vector3 position, const NavAgentParams& params) {
     if (!m.freeSlots.empty()) {
         slot = m.freeSlots.back();
         m.freeSlots.pop_back();
-    } else if (static_cast<int>(m.agents.size()) < m.settings.maxAgents) {
+    } else if (static_cast<int>(m.agents.size()) < m.settings.maxAgents || m.Grow()) {
         slot = static_cast<int>(m.agents.size());
         m.agents.emplace_back();
     } else {
-        Debug::LogWarning("Nav crowd is full (" + std::to_string(m.settings.maxAgents) + " agents); agent not added");
+        if (!m.reportedFull) {
+            Debug::LogWarning("Nav crowd is full (" + std::to_string(m.settings.maxAgents) + " agents); agent not added");
+            m.reportedFull = true;
+        }
         return {};
     }
     Impl::Agent& a = m.agents[static_cast<size_t>(slot)];
@@ -236,6 +287,7 @@ void NavCrowd::RemoveAgent(NavAgentId id) {
 
 bool NavCrowd::Contains(NavAgentId id) const { return impl_->Find(id) != nullptr; }
 int NavCrowd::AgentCount() const { return impl_->count; }
+int NavCrowd::Capacity() const { return impl_->crowd ? impl_->settings.maxAgents : 0; }
 
 bool NavCrowd::IsOnNavMesh(NavAgentId id) const {
     const Impl::Agent* a = impl_->Find(id);

@@ -58,7 +58,7 @@ struct NavAgentParams {
 };
 
 struct NavCrowdSettings {
-    int maxAgents = 256;          ///< 1..65535 agents, on the mesh or not.
+    int maxAgents = 256;          ///< 1..65535 agents, on the mesh or not: the room at first (it grows).
     float maxAgentRadius = 0.6f;  ///< Metres; sizes the neighbour grid. Larger radii work, at some cost.
     float placeHorizontal = 0.5f;        ///< Metres on x/z within which an agent snaps onto the mesh.
     float placeVertical = 1.0f;          ///< Metres on y within which an agent snaps onto the mesh.
@@ -73,13 +73,17 @@ public:
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
 
-    /// Adds an agent at `position` (placed as described above). Returns no agent,
-    /// with a warning, when the crowd already holds maxAgents.
+    /// Adds an agent at `position` (placed as described above). A full crowd
+    /// first doubles its room (every agent keeps its place, velocity, path
+    /// and handle; a one-off cost in proportion to the agents it holds).
+    /// Returns no agent only at 65535 agents, with one warning for the crowd.
     NavAgentId AddAgent(Vector3 position, const NavAgentParams& params = {});
     /// Removes the agent; unknown handles are ignored.
     void RemoveAgent(NavAgentId id);
     bool Contains(NavAgentId id) const;
     int AgentCount() const;
+    /// Agents the crowd has room for now (it grows when full).
+    int Capacity() const;
 
     bool IsOnNavMesh(NavAgentId id) const;
     /// Moves the agent to `position` if that is near the mesh (as AddAgent) and

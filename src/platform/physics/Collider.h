@@ -26,9 +26,12 @@ public:
     bool GetBounds(Vector3& min, Vector3& max) const;
     /// The shape in the object's local frame.
     virtual ShapeDesc shape() const = 0;
-    /// Offset of the shape from the object's origin, in its local frame.
+    /// Offset of the shape from the object's origin, in its local frame. The
+    /// shape setters act only on a real change: callers may set the same
+    /// size every frame without the body being rebuilt.
     Vector3 center() const { return center_; }
     void setCenter(Vector3 c) {
+        if (c.x == center_.x && c.y == center_.y && c.z == center_.z) return;
         center_ = c;
         ShapeChanged();
     }
@@ -44,8 +47,6 @@ private:
     PhysicsScene* scene_ = nullptr;
     BodyId body_{};
     bool isTrigger_ = false;
-    std::uint64_t syncedVersion_ = 0;
-    int syncedLayer_ = -1;
 
 protected:
     Vector3 center_;
@@ -56,6 +57,7 @@ public:
     /// Full size along each local axis.
     Vector3 size() const { return size_; }
     void setSize(Vector3 s) {
+        if (s.x == size_.x && s.y == size_.y && s.z == size_.z) return;
         size_ = s;
         ShapeChanged();
     }
@@ -69,6 +71,7 @@ class SphereCollider : public Collider {
 public:
     float radius() const { return radius_; }
     void setRadius(float r) {
+        if (r == radius_) return;
         radius_ = r;
         ShapeChanged();
     }
@@ -83,11 +86,13 @@ class CapsuleCollider : public Collider {
 public:
     float radius() const { return radius_; }
     void setRadius(float r) {
+        if (r == radius_) return;
         radius_ = r;
         ShapeChanged();
     }
     float height() const { return height_; }
     void setHeight(float h) {
+        if (h == height_) return;
         height_ = h;
         ShapeChanged();
     }
@@ -103,6 +108,7 @@ class MeshCollider : public Collider {
 public:
     const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<const TriangleMesh> m) {
+        if (m == mesh_) return;
         mesh_ = std::move(m);
         ShapeChanged();
     }

@@ -83,9 +83,7 @@ void PhysicsScene::Add(Collider* c) {
     c->body_ = world_.AddBody(d);
     if (!c->body_) return;  // the world logged why
     c->scene_ = this;
-    c->syncedVersion_ = t->version();
-    c->syncedLayer_ = d.layer;
-    colliders_.push_back(c);
+    colliders_.push_back({c, t, t->version(), d.layer});
 }
 
 void PhysicsScene::Remove(Collider* c) {
@@ -94,7 +92,7 @@ void PhysicsScene::Remove(Collider* c) {
     c->body_ = {};
     c->scene_ = nullptr;
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (colliders_[i] == c) {
+        if (colliders_[i].collider == c) {
             colliders_[i] = colliders_.back();
             colliders_.pop_back();
             break;
@@ -104,25 +102,30 @@ void PhysicsScene::Remove(Collider* c) {
 
 void PhysicsScene::Reshape(Collider* c) { world_.SetShape(c->body_, c->shape()); }
 
-void PhysicsScene::SyncOne(Collider* c) {
-    Transform* t = c->transform();
-    std::uint64_t v = t->version();
-    if (v != c->syncedVersion_) {
-        world_.SetPose(c->body_, Pose{t->position(), t->rotation(), t->lossyScale()});
-        c->syncedVersion_ = v;
+void PhysicsScene::SyncOne(Entry& e, bool layers) {
+    const std::uint64_t v = e.transform->version();
+    if (v != e.version) {
+        Transform* t = e.transform;
+        world_.SetPose(e.collider->body_, Pose{t->position(), t->rotation(), t->lossyScale()});
+        e.version = v;
     }
-    int layer = c->gameObject()->layer();
-    if (layer != c->syncedLayer_) {
-        world_.SetLayer(c->body_, layer);
-        c->syncedLayer_ = layer;
+    if (!layers) return;
+    const int layer = e.collider->gameObject()->layer();
+    if (layer != e.layer) {
+        world_.SetLayer(e.collider->body_, layer);
+        e.layer = layer;
     }
 }
 
 void PhysicsScene::Sync() {
-    std::uint64_t epoch = Transform::epoch();
+    const std::uint64_t epoch = Transform::epoch();
     if (epoch == syncedEpoch_) return;
-    for (Collider* c : colliders_) SyncOne(c);
+    // Layers change rarely: their objects are read only after one did.
+    const std::uint64_t layerEpoch = GameObject::layerEpoch();
+    const bool layers = layerEpoch != syncedLayerEpoch_;
+    for (Entry& e : colliders_) SyncOne(e, layers);
     syncedEpoch_ = epoch;
+    syncedLayerEpoch_ = layerEpoch;
 }
 
 // ---------------------------------------------------------------- queries

@@ -91,10 +91,19 @@ public:
     void OnFixedStep(float) override { Sync(); }
 
 private:
-    void SyncOne(Collider* c);
+    // What each collider's body was last synced from, kept together so a
+    // sync reads one transform per collider and nothing else.
+    struct Entry {
+        Collider* collider;
+        Transform* transform;
+        std::uint64_t version;
+        int layer;
+    };
+    void SyncOne(Entry& e, bool layers);
     PhysicsWorld world_;
-    std::vector<Collider*> colliders_;
+    std::vector<Entry> colliders_;
     std::uint64_t syncedEpoch_ = ~std::uint64_t{0};
+    std::uint64_t syncedLayerEpoch_ = ~std::uint64_t{0};
 };
 
 }  // namespace fps

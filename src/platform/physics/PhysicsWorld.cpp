@@ -110,6 +110,10 @@ PhysicsWorld::Impl::Impl()
       world(&dispatcher, &broadphase, &config),
       noPairs(std::make_unique<NoPairs>()) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(noPairs.get());
+    // Nobody reads the pair cache, so a moved box need not be tested against
+    // the tree for new pairs at once; that test would only wait for a collide
+    // call the world never makes. Moving a body is then a tree update alone.
+    broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -203,6 +207,7 @@ void PhysicsWorld::Impl::Link(std::uint32_t slot) {
     world.addCollisionObject(body.object.get(), static_cast<int>(1u << body.layer), btBroadphaseProxy::AllFilter);
     body.inWorld = true;
     ++changesSinceRebuild;
+    ++stats.bodiesLinked;
     boundsStale = true;
 }
 
@@ -236,6 +241,7 @@ void PhysicsWorld::Impl::Sync() const {
     if (changesSinceRebuild >= batch) {
         self.broadphase.optimize();
         changesSinceRebuild = 0;
+        ++self.stats.broadphaseRebuilds;
     }
     if (boundsStale) {
         hasBounds = world.getNumCollisionObjects() > 0;
@@ -370,6 +376,8 @@ bool PhysicsWorld::Contains(BodyId id) const { return impl_->Find(id) != nullptr
 
 std::size_t PhysicsWorld::BodyCount() const { return impl_->liveCount; }
 
+PhysicsWorldStats PhysicsWorld::stats() const { return impl_->stats; }
+
 bool PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     Impl::Body* body = impl_->Find(id);
     if (!body) return false;
@@ -397,8 +405,16 @@ bool PhysicsWorld::SetShape(BodyId id, const ShapeDesc& shape) {
         Debug::LogError("PhysicsWorld: invalid shape ignored");
         return false;
     }
-    // The broadphase proxy remembers the shape kind, so a new shape goes in
-    // through a fresh proxy.
+    // The broadphase proxy remembers the shape kind, so a shape of another
+    // kind goes in through a fresh proxy; one of the same kind (a crouching
+    // capsule) keeps its proxy and only has its box refreshed, which never
+    // counts towards a rebuild of the tree.
+    if (shape.type == body->shape.type) {
+        body->shape = shape;
+        im.UpdateDerivedPose(*body);
+        im.BuildShape(*body);
+        return true;
+    }
     const bool linked = body->inWorld;
     im.Unlink(id.index);
     body->shape = shape;

@@ -7,7 +7,8 @@
 ///   test the layer mask, trigger rule and ignored body before any
 ///   narrow-phase work.
 /// - Moving a body is O(1); bounding volumes are refreshed lazily before the
-///   next query or sweep, so queries always see the latest pose. Adding,
+///   next query or sweep, so queries always see the latest pose; moving or
+///   resizing bodies (same shape kind) never leads to a rebuild. Adding,
 ///   removing, enabling or disabling a body costs about a microsecond; once
 ///   that has happened to half the bodies (a level load), the next query
 ///   first rebuilds the broadphase tree (a few milliseconds for 500 bodies).
@@ -31,6 +32,15 @@
 
 namespace fps {
 
+/// Counts of the world's costly bookkeeping since it was made.
+struct PhysicsWorldStats {
+    /// Full rebuilds of the broadphase tree (after a big batch of adds and removes).
+    std::uint64_t broadphaseRebuilds = 0;
+    /// Bodies put into the broadphase: adds, re-enables, and shape changes
+    /// to another kind of shape.
+    std::uint64_t bodiesLinked = 0;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -48,6 +58,7 @@ public:
     bool RemoveBody(BodyId body);
     bool Contains(BodyId body) const;
     std::size_t BodyCount() const;
+    PhysicsWorldStats stats() const;
 
     /// Setters return false for a stale handle; invalid values log an error,
     /// change nothing and return false.

@@ -138,6 +138,7 @@ struct PhysicsWorld::Impl {
     std::size_t liveCount = 0;
     std::array<LayerMask, kLayerCount> layerIgnores{};  // bit j of [i]: layers i and j do not collide
 
+    PhysicsWorldStats stats;
     mutable std::vector<std::uint32_t> dirtySlots;
     mutable bool boundsStale = true;
     mutable std::size_t changesSinceRebuild = 0;  // bodies linked or unlinked since the tree was rebuilt

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "NavFixtures.h"
 #include "platform/engine/Debug.h"
 
@@ -362,10 +365,6 @@ TEST_F(NavCrowdTest, HandlesOfRemovedAgentsStayInvalid) {
     EXPECT_NE(a, b);
     EXPECT_EQ(crowd.AgentCount(), 2);
 
-    Debug::Capture log;
-    EXPECT_FALSE(crowd.AddAgent({4, 0, 0}));
-    EXPECT_EQ(log.Count(LogType::Warning), 1);
-
     crowd.RemoveAgent(a);
     EXPECT_FALSE(crowd.Contains(a));
     EXPECT_EQ(crowd.AgentCount(), 1);
@@ -377,8 +376,58 @@ TEST_F(NavCrowdTest, HandlesOfRemovedAgentsStayInvalid) {
     EXPECT_EQ(crowd.Position(a), Vector3::zero);
     crowd.RemoveAgent(a);  // ignored
     EXPECT_EQ(crowd.AgentCount(), 2);
+    EXPECT_EQ(crowd.Capacity(), 2);
     EXPECT_LT(Horizontal(crowd.Position(c), {4, 0, 0}), 0.01f);
     EXPECT_FALSE(crowd.Contains(NavAgentId{}));
+}
+
+// A crowd made for 512 agents (a level's default) takes the 513th on the
+// mesh: it grows, and the 512 already walking keep their places, velocities,
+// paths and handles, and walk on to their destinations.
+TEST_F(NavCrowdTest, The513thAgentIsPlacedAndTheOthersWalkOn) {
+    NavCrowdSettings settings;
+    settings.maxAgents = 512;
+    NavCrowd crowd(*flat_, settings);
+    std::vector<NavAgentId> ids;
+    for (int i = 0; ids.size() < 512; ++i) {
+        const Vector3 at{-8.8f + 0.8f * static_cast<float>(i % 23), 0, -8.8f + 0.8f * static_cast<float>(i / 23)};
+        ids.push_back(crowd.AddAgent(at));
+        ASSERT_TRUE(crowd.IsOnNavMesh(ids.back())) << i;
+        ASSERT_TRUE(crowd.SetDestination(ids.back(), {-at.x, 0, at.z}));
+    }
+    for (int i = 0; i < 30; ++i) crowd.Update(kStep);
+    std::vector<Vector3> positions, velocities;
+    for (NavAgentId id : ids) {
+        positions.push_back(crowd.Position(id));
+        velocities.push_back(crowd.Velocity(id));
+    }
+    const int planned = static_cast<int>(std::count_if(ids.begin(), ids.end(), [&](NavAgentId id) {
+        return crowd.HasPath(id) && !crowd.PathPending(id);
+    }));
+
+    Debug::Capture log;
+    const NavAgentId extra = crowd.AddAgent({0.4f, 0, 9.0f});
+    ASSERT_TRUE(extra);
+    EXPECT_TRUE(crowd.IsOnNavMesh(extra));
+    EXPECT_EQ(crowd.AgentCount(), 513);
+    EXPECT_GE(crowd.Capacity(), 513);
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_TRUE(crowd.Contains(ids[i]));
+        EXPECT_EQ(crowd.Position(ids[i]), positions[i]) << i;
+        EXPECT_EQ(crowd.Velocity(ids[i]), velocities[i]) << i;
+    }
+    EXPECT_EQ(static_cast<int>(std::count_if(ids.begin(), ids.end(), [&](NavAgentId id) {
+                  return crowd.HasPath(id) && !crowd.PathPending(id);
+              })),
+              planned)
+        << "paths survive the move into the bigger crowd";
+    ASSERT_TRUE(crowd.SetDestination(extra, {0.4f, 0, -9.0f}));
+    for (int i = 0; i < 30; ++i) crowd.Update(kStep);
+    EXPECT_GT(crowd.Velocity(extra).magnitude(), 0.1f) << "the 513th walks";
+    int moved = 0;
+    for (size_t i = 0; i < ids.size(); ++i) moved += Horizontal(crowd.Position(ids[i]), positions[i]) > 0.05f ? 1 : 0;
+    EXPECT_GT(moved, 400);
 }
 
 }  // namespace

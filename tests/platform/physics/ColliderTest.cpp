@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
 
@@ -160,6 +162,39 @@ TEST_F(Colliders, BoundsFollowTheTransform) {
     EXPECT_NEAR(mx.x, 3.5f, 0.05f);
     box->setEnabled(false);
     EXPECT_FALSE(box->GetBounds(mn, mx));
+}
+
+// Setting a collider's size to what it already is must leave its body alone:
+// the player's capsule is set every frame, and each rebuild used to take the
+// body out of the broadphase and put it back, which every few frames made
+// the whole tree be rebuilt.
+TEST_F(Colliders, UnchangedShapeKeepsItsBodyAndAResizeKeepsItsProxy) {
+    auto* box = Make<BoxCollider>("Box", {0, 0, 10});
+    auto* sphere = Make<SphereCollider>("Sphere", {5, 0, 10});
+    auto* capsule = Make<CapsuleCollider>("Capsule", {-5, 0, 10});
+    const std::function<void()> sameValues[] = {
+        [&] { box->setSize(box->size()); },
+        [&] { box->setCenter(box->center()); },
+        [&] { sphere->setRadius(sphere->radius()); },
+        [&] { capsule->setHeight(capsule->height()); },
+        [&] { capsule->setRadius(capsule->radius()); },
+        [&] { capsule->setCenter(capsule->center()); },
+    };
+    PhysicsWorld& world = Physics::world();
+    const PhysicsWorldStats before = world.stats();
+    for (int frame = 0; frame < 200; ++frame)
+        for (const auto& set : sameValues) set();
+    EXPECT_EQ(world.stats().bodiesLinked, before.bodiesLinked) << "unchanged shapes went through a fresh proxy";
+
+    // A real change of size (same kind of shape) is seen by the next query
+    // without a fresh proxy either.
+    capsule->setHeight(4.0f);
+    capsule->setCenter({0, 1, 0});
+    Hit hit;
+    ASSERT_TRUE(Physics::Raycast({-5, 2.9f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, capsule);
+    EXPECT_EQ(world.stats().bodiesLinked, before.bodiesLinked);
+    EXPECT_EQ(world.stats().broadphaseRebuilds, before.broadphaseRebuilds);
 }
 
 }  // namespace
