@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/Layers.h"
+#include "kit/ShotEffects.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 
@@ -15,7 +16,7 @@ ParticleSettings SettingsFor(ImpactKind kind) {
     s.looping = false;
     s.playOnStart = false;
     s.emissionRate = 0;
-    s.maxParticles = 96;
+    s.maxParticles = 128;
     switch (kind) {
         case ImpactKind::Dust:
             s.lifetime = 0.5f;
@@ -30,12 +31,13 @@ ParticleSettings SettingsFor(ImpactKind kind) {
             s.additive = false;
             break;
         case ImpactKind::Blood:
-            s.lifetime = 0.4f;
-            s.startSpeed = 1.8f;
-            s.speedVariation = 0.4f;
-            s.startSize = 0.08f;
-            s.endSize = 0.14f;
-            s.startColor = {0.55f, 0.02f, 0.02f, 1};
+            // A splash that reads at 20 m: a wide, quickly spreading puff.
+            s.lifetime = 0.5f;
+            s.startSpeed = 2.2f;
+            s.speedVariation = 0.5f;
+            s.startSize = 0.1f;
+            s.endSize = 0.26f;
+            s.startColor = {0.62f, 0.03f, 0.03f, 1};
             s.endColor = {0.35f, 0.0f, 0.0f, 0};
             s.coneAngle = 35;
             s.gravityModifier = 1.0f;
@@ -93,12 +95,27 @@ void ImpactEffects::Spawn(ImpactKind kind, Vector3 point, Vector3 normal) {
     e->Emit(count);
 }
 
-void ImpactEffects::SpawnImpact(Vector3 point, Vector3 normal, const Collider* struck) {
+void ImpactEffects::SpawnImpact(Vector3 point, Vector3 normal, const Collider* struck, bool bullet) {
     const bool body = struck && struck->gameObject()->layer() == kLayerNpcBody;
     Spawn(body ? ImpactKind::Blood : ImpactKind::Dust, point, normal);
+    if (ShotEffects* fx = shots_.get(); fx && (bullet || body)) fx->SpawnMark(point, normal, struck);
+}
+
+void ImpactEffects::Awake() {
+    _instance.Register(this);
+    shots_ = ShotEffects::Current();
+    if (!shots_) {
+        // A root object of its own: the effects stay where they were left
+        // when the weapon moves or is put away.
+        GameObject* go = GameObject::Create("ShotEffects");
+        shots_ = go->AddComponent<ShotEffects>();
+        ownShots_ = go;
+    }
 }
 
 void ImpactEffects::OnDestroy() {
+    if (GameObject* go = ownShots_.get()) Destroy(go);
+    if (_instance.Peek() == this) _instance.Clear();
     for (auto& pool : pools_) {
         for (auto& e : pool) {
             if (e) Destroy(e->gameObject());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/ImpactEffects.h"
 #include "kit/NpcAgent.h"
 #include "kit/NpcHealth.h"
 #include "kit/NpcHitbox.h"
@@ -9,6 +10,7 @@
 #include "kit/NpcLayers.h"
 #include "kit/NpcPlayer.h"
 #include "kit/PlayerHooks.h"
+#include "kit/ShotEffects.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
@@ -113,12 +115,34 @@ bool NpcWeapon::Shoot(NpcAgent& agent) {
         Transform* t = h.transform();
         if (!t || t->IsChildOf(self)) continue;
         if (IsPlayerPart(player, t)) {
+            LeaveShotEffects(agent, h.point, nullptr);
             player->ApplyDamage(damage, transform(), false);
             return true;
         }
-        return DamageNpcAt(h.collider, damage, dir, origin, transform(), false, false);
+        // The effects first: the damage may end the struck body.
+        const Hit struck = h;
+        LeaveShotEffects(agent, struck.point, &struck);
+        return DamageNpcAt(struck.collider, damage, dir, origin, transform(), false, false);
     }
+    LeaveShotEffects(agent, origin + dir * range, nullptr);
     return false;
+}
+
+void NpcWeapon::LeaveShotEffects(NpcAgent& agent, Vector3 end, const Hit* struck) {
+    ImpactEffects* fx = ImpactEffects::Current();
+    if (!fx) return;
+    if (struck) fx->SpawnImpact(struck->point, struck->normal, struck->collider);
+    ShotEffects* shots = fx->shots();
+    if (!shots || !shots->IsTracerRound(shotsFired_)) return;
+    // From the model's gun when it has one, so the player sees where the shot came from.
+    Vector3 muzzle;
+    if (const Transform* gun = transform()->Find("Model/Gun")) {
+        muzzle = gun->position() + gun->forward() * 0.35f;
+    } else {
+        const Transform* body = agent.agentTransform();
+        muzzle = agent.EyePosition() - body->up() * 0.25f + body->forward() * 0.4f;
+    }
+    shots->SpawnTracer(muzzle, end);
 }
 
 }  // namespace fps

@@ -14,6 +14,9 @@
 ///   paused or over.
 /// - Sound: the gun's source takes the saved effects volume when it becomes
 ///   active and joins the effects list (KitHooks::settings) until deactivated.
+/// - Effects, when the scene has ImpactEffects: a burst and a mark where the
+///   shot lands (not on the player), and a tracer from the model's gun on
+///   the rounds that carry one (ShotEffects::IsTracerRound).
 /// - Budget: one ray per shot.
 
 #include "platform/audio/AudioClip.h"
@@ -24,6 +27,7 @@ namespace fps {
 
 class AudioSource;
 class NpcAgent;
+struct Hit;
 
 class NpcWeapon : public Behaviour {
 public:
@@ -73,6 +77,7 @@ protected:
 private:
     bool Strike(NpcAgent& agent);
     bool Shoot(NpcAgent& agent);
+    void LeaveShotEffects(NpcAgent& agent, Vector3 end, const Hit* struck);
     Ref<AudioSource> source_;
     int bulletsLeft_ = 0;
     bool reloading_ = false;

@@ -6,6 +6,7 @@
 #include "kit/NpcHealth.h"
 #include "kit/NpcHitbox.h"
 #include "kit/PlayerMotor.h"
+#include "kit/ShotEffects.h"
 #include "kit/SightsController.h"
 #include "kit/TagLocationDamage.h"
 #include "kit/WeaponInventory.h"
@@ -133,24 +134,66 @@ void WeaponController::Fire() {
     if (showCrosshair) {
         if (WeaponCrosshair* c = crosshair.get()) c->ApplyFireSpread();
     }
+    Vector3 shotEnd = AimOrigin() + LookDirection() * range;
     if (!useActionCamera || !KitHooks::ballistics || !KitHooks::ballistics->FireBallisticsBullet(*this)) {
-        InstantHits();
+        shotEnd = InstantHits();
+    }
+    LeaveShotEffects(shotEnd);
+}
+
+void WeaponController::LeaveShotEffects(Vector3 shotEnd) {
+    const ImpactEffects* fx = impacts.get();
+    ShotEffects* shots = fx ? fx->shots() : nullptr;
+    if (!shots) return;
+    if (!semiAuto && pellets <= 1 && shots->IsTracerRound(shotsFired)) {
+        const Transform* muzzle = shotOrigin ? shotOrigin.get() : transform();
+        shots->SpawnTracer(muzzle->position(), shotEnd);
+    }
+    // Pump and bolt actions throw the empty case out when they cycle.
+    const bool manualAction = pellets > 1 || (useActionCamera && fireRate >= 1.0f);
+    if (manualAction && gameObject()->activeInHierarchy()) {
+        StartRoutine("Eject", EjectRoutine(Mathf::Min(fireRate * 0.5f, 0.45f)));
+    } else {
+        EjectCasing();
     }
 }
 
-void WeaponController::InstantHits() {
+Routine WeaponController::EjectRoutine(float delay) {
+    co_await Seconds{delay};
+    EjectCasing();
+}
+
+void WeaponController::EjectCasing() {
+    const ImpactEffects* fx = impacts.get();
+    ShotEffects* shots = fx ? fx->shots() : nullptr;
+    if (!shots) return;
+    const CasingKind kind = pellets > 1      ? CasingKind::Shell
+                            : useActionCamera ? CasingKind::Sniper
+                            : semiAuto        ? CasingKind::Pistol
+                                              : CasingKind::Rifle;
+    // The port sits on the right of the receiver, a quarter of the way from
+    // the grip to the muzzle.
+    const Transform* t = transform();
+    const Vector3 muzzle = shotOrigin ? shotOrigin->localPosition() : Vector3(0, 0.05f, 0.4f);
+    const Vector3 port = t->TransformPoint({0.03f, muzzle.y, muzzle.z * 0.25f});
+    shots->EjectCasing(kind, port, t->right(), t->up());
+}
+
+Vector3 WeaponController::InstantHits() {
     KitPlayer* player = Player();
     const float cone = player && player->IsZoomed() ? zoomSpread : shotSpread;
     const Vector3 origin = AimOrigin();
     const Quaternion aim = Quaternion::LookRotation(LookDirection());
+    Vector3 firstEnd = origin + LookDirection() * range;
     for (int i = 0; i < Mathf::Max(pellets, 1); ++i) {
         const Vector2 off = Random::insideUnitCircle() * cone;
         const Vector3 dir = aim * (Quaternion::Euler(-off.y, off.x, 0) * Vector3::forward);
         Hit hit;
-        if (Physics::Raycast(origin, dir, hit, range, hitMask, QueryTriggerInteraction::Ignore)) {
-            ApplyShotHit(hit.collider, hit.point, hit.normal, dir);
-        }
+        const bool struck = Physics::Raycast(origin, dir, hit, range, hitMask, QueryTriggerInteraction::Ignore);
+        if (i == 0) firstEnd = struck ? hit.point : origin + dir * range;
+        if (struck) ApplyShotHit(hit.collider, hit.point, hit.normal, dir);
     }
+    return firstEnd;
 }
 
 void WeaponController::ApplyShotHit(Collider* collider, Vector3 point, Vector3 normal, Vector3 direction) {
@@ -244,7 +287,7 @@ void WeaponController::Strike() {
         target->ApplyDamage(info);
         if (KitPlayer* p = Player()) p->UpdateHitTime();
     }
-    if (ImpactEffects* fx = impacts.get()) fx->SpawnImpact(hit.point, hit.normal, hit.collider);
+    if (ImpactEffects* fx = impacts.get()) fx->SpawnImpact(hit.point, hit.normal, hit.collider, false);
 }
 
 }  // namespace fps

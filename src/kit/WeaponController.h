@@ -18,6 +18,11 @@
 /// shows the player's hit marker unless the object is tagged "NoHitMark");
 /// every hit leaves an impact effect.
 ///
+/// Each shot also leaves its effects (ShotEffects, through the impacts'
+/// component): a tracer on one round in a few of automatic fire, and a casing
+/// from the ejection port (a pump or bolt action throws it out when it cycles;
+/// melee weapons throw none).
+///
 /// Animation events go by name to the weapon model ("PlayMuzzle",
 /// "AddShakeProperty" with fireShakeIndex, "PlaySound" with the shot clip);
 /// without a receiver the weapon plays its shot sound on its own source.
@@ -195,7 +200,11 @@ protected:
 
 private:
     void Fire();
-    void InstantHits();
+    /// Where the first pellet stopped (its hit, or the end of its range).
+    Vector3 InstantHits();
+    void LeaveShotEffects(Vector3 shotEnd);
+    Routine EjectRoutine(float delay);
+    void EjectCasing();
     Routine ReloadRoutine();
     Routine MeleeRoutine(float strikeDelay);
     void Strike();

@@ -2,7 +2,11 @@
 // melee reach, and holding still while the match is paused or over.
 
 #include "kit/NpcKitFixture.h"
+#include "kit/ImpactEffects.h"
 #include "kit/NpcWeapon.h"
+#include "kit/ShotEffects.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace fps::test {
 namespace {
@@ -96,6 +100,35 @@ TEST_F(NpcWeaponTest, WallsStopShotsAndTheShootersOwnBodyDoesNot) {
     StepFor(0.6);
     EXPECT_TRUE(gun->Fire());
     EXPECT_EQ(player->damage.size(), 1u);
+}
+
+TEST_F(NpcWeaponTest, ShotsShowTracersAndMarkTheWallsTheyHit) {
+    auto* fx = GameObject::Create("Effects")->AddComponent<ImpactEffects>();
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->setPosition({0, 1, 5});
+    wall->AddComponent<BoxCollider>()->setSize({4, 4, 0.3f});
+    wall->AddComponent<MeshFilter>(MeshDesc::Box({4, 4, 0.3f}));
+    wall->AddComponent<MeshRenderer>();
+    Step();
+    ShotEffects* shots = fx->shots();
+    ASSERT_NE(shots, nullptr);
+    gun->fireInterval = 0;
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(gun->Fire()) << i;
+    EXPECT_EQ(shots->tracersSpawned(), 2) << "rounds 1 and 4";
+    const ShotEffects::Slot* t = nullptr;
+    for (const auto& s : shots->tracers())
+        if (s.live) t = &s;
+    ASSERT_NE(t, nullptr);
+    EXPECT_GT(t->dir.z, 0.99f) << "from the shooter towards where it aimed";
+    EXPECT_NEAR(t->from.z + t->dir.z * t->length, 5 - 0.15f, 1e-3f) << "up to the wall";
+    EXPECT_EQ(shots->marksSpawned(), 4) << "every round marks the wall";
+    EXPECT_EQ(fx->Count(ImpactKind::Dust), 4);
+    // Shots that reach the player leave no mark on him.
+    Destroy(wall);
+    StepFor(0.2);
+    ASSERT_TRUE(gun->Fire());
+    EXPECT_EQ(player->damage.size(), 1u);
+    EXPECT_EQ(shots->marksSpawned(), 4);
 }
 
 TEST_F(NpcWeaponTest, MeleeStrikesOnlyWithinReach) {
