@@ -19,6 +19,10 @@ std::filesystem::path MenuBackgroundPath(const std::filesystem::path& contentDir
     return contentDir / "thumbnails" / "menu.png";
 }
 
+std::filesystem::path WeaponPicturePath(const std::filesystem::path& contentDir, int weaponIndex) {
+    return contentDir / "thumbnails" / "weapons" / ("weapon" + std::to_string(weaponIndex) + ".png");
+}
+
 Texture2DRef LoadPicture(const std::filesystem::path& file) {
     // Failures are kept too, so a missing picture is read for and reported once.
     static std::map<std::filesystem::path, Texture2DRef> loaded;

@@ -1,12 +1,13 @@
 #pragma once
-/// The pictures of the menu's places: a thumbnail of every level for its
-/// card and a larger view for the main menu's background. They are content
-/// (content/thumbnails, written by the level_thumbnails tool that plays into
-/// every level: scripts/make-thumbnails), read once and shared. A missing or
-/// broken picture is logged once and the caller falls back to drawn art.
+/// The menu's pictures: a thumbnail of every level for its card, a larger
+/// view for the main menu's background, and each weapon's model drawn for
+/// the armory. They are content (content/thumbnails, written by the
+/// level_thumbnails tool that plays into every level and the weapon_pictures
+/// tool that draws each weapon's model: scripts/make-thumbnails), read once
+/// and shared. A missing or broken picture is logged once and the caller
+/// falls back to drawn art.
 
 #include <filesystem>
-
 #include <vector>
 
 #include "core/GameTypes.h"
@@ -23,6 +24,11 @@ inline constexpr int kThumbnailHeight = 180;
 std::filesystem::path LevelThumbnailPath(const std::filesystem::path& contentDir, GameMode mode, int level);
 /// <content>/thumbnails/menu.png
 std::filesystem::path MenuBackgroundPath(const std::filesystem::path& contentDir);
+/// Size of a weapon's picture on the armory's cards, pixels.
+inline constexpr int kWeaponPictureWidth = 512;
+inline constexpr int kWeaponPictureHeight = 192;
+/// <content>/thumbnails/weapons/weapon<index>.png: the weapon's own model drawn from the side.
+std::filesystem::path WeaponPicturePath(const std::filesystem::path& contentDir, int weaponIndex);
 
 /// The picture at `file` as a texture, read on first use; nullptr when it
 /// cannot be read (said once per file).

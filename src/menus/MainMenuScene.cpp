@@ -432,7 +432,9 @@ Canvas* BuildInventoryPanel(MainMenuController* main, MenuController* menu, cons
     int n = static_cast<int>(cards.size());
     for (int k = 0; k < n; ++k) {
         const InventoryCard& data = cards[static_cast<size_t>(k)];
-        std::shared_ptr<Texture2D> picture = MakePreviewTexture(data.preview);
+        // The weapon's own model as drawn for the armory, else the card's drawn side view.
+        std::shared_ptr<Texture2D> picture = LoadPicture(WeaponPicturePath(ContentPath(), data.weaponIndex));
+        if (!picture) picture = MakePreviewTexture(data.preview);
 
         UIImage* preview = MakeImage(previewArea, "Preview" + std::to_string(k), Inset(20, 16, 20, 16), Color::white,
                                      picture);

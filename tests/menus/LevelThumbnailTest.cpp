@@ -82,6 +82,23 @@ TEST_F(LevelThumbnailTest, ABrokenPictureIsSaidOnceAndDrawnArtTakesItsPlace) {
     EXPECT_NE(log.entries().front().message.find(file.string()), std::string::npos);
 }
 
+TEST_F(LevelThumbnailTest, TheArmoryShowsAWeaponsPictureElseItsDrawnSideView) {
+    // Card 0 is weapon 3 in the fixture; card 1 (weapon 4) has no picture.
+    const std::filesystem::path file = WeaponPicturePath(folder, 3);
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(WritePng(Image(kWeaponPictureWidth, kWeaponPictureHeight, Color32(250, 10, 10, 255)), file.string()));
+    Open();
+    GameObject* first = Obj("InventoryPanel", "Card0");
+    GameObject* second = Obj("InventoryPanel", "Card1");
+    ASSERT_TRUE(first && second);
+    Texture2DRef a = first->transform()->Find("Icon")->gameObject()->GetComponent<UIImage>()->texture;
+    Texture2DRef b = second->transform()->Find("Icon")->gameObject()->GetComponent<UIImage>()->texture;
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->width(), kWeaponPictureWidth);
+    EXPECT_NEAR(a->GetPixel(3, 3).r, 250 / 255.0f, 0.01f);
+    EXPECT_EQ(b->width(), kPreviewWidth) << "no picture: the card's drawn side view";
+}
+
 TEST(ShippedThumbnails, EveryLevelHasItsPictureAndTheMenuItsBackground) {
     const std::filesystem::path content = ContentPath();
     for (int m = 0; m < kModeCount; ++m) {
@@ -99,6 +116,23 @@ TEST(ShippedThumbnails, EveryLevelHasItsPictureAndTheMenuItsBackground) {
     std::string error;
     ASSERT_TRUE(ReadPng(MenuBackgroundPath(content).string(), menu, &error)) << error;
     EXPECT_TRUE(IsNotBlank(menu, 64));
+}
+
+TEST(ShippedThumbnails, EveryWeaponCardHasItsModelsPicture) {
+    const std::filesystem::path content = ContentPath();
+    const InventoryCardsResult cards = LoadInventoryCards(DefaultInventoryCardsPath());
+    ASSERT_FALSE(cards.cards.empty());
+    for (const InventoryCard& card : cards.cards) {
+        Image img;
+        std::string error;
+        ASSERT_TRUE(ReadPng(WeaponPicturePath(content, card.weaponIndex).string(), img, &error)) << error;
+        EXPECT_EQ(img.width, kWeaponPictureWidth) << card.name;
+        EXPECT_EQ(img.height, kWeaponPictureHeight) << card.name;
+        int opaque = 0;
+        for (size_t i = 3; i < img.pixels.size(); i += 4) opaque += img.pixels[i] > 200;
+        EXPECT_GT(opaque, 2000) << card.name << ": the weapon is in the picture";
+        EXPECT_LT(img.pixels[3], 10) << card.name << ": clear around the weapon";
+    }
 }
 
 }  // namespace
