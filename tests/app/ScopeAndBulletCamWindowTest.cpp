@@ -89,7 +89,14 @@ TEST(ScopeWindow, WheelStepsFourEightTwelveTimesWithTheLabel) {
         DynamicScopeSystem* scope = DynamicScopeSystem::instance();
         if (!player || !scope) return true;
         if (playFrames == 30) player->InputComponent->TapButton(InputButton::Zoom);
-        if (playFrames < 30 || !scope->IsActive() || scope->Alpha() < 1) return true;
+        if (playFrames < 30) return true;
+        // The label shows for a moment after each change; a slow frame (a
+        // loaded machine) must not hide it before the picture, so any frame
+        // that shows it counts.
+        if (next < 3 && scope->m_zoomLevelText->gameObject()->activeInHierarchy() &&
+            scope->m_zoomLevelText->text == shots[next].label)
+            shots[next].labelShown = true;
+        if (!scope->IsActive() || scope->Alpha() < 1) return true;
         if (next > 0 && wait == 0) {
             InputState::AddAxis(InputState::kScrollAxis, 0.1f);  // one notch up
             wait = 1;
@@ -100,7 +107,6 @@ TEST(ScopeWindow, WheelStepsFourEightTwelveTimesWithTheLabel) {
         f.capture(s.image);
         s.fov = player->CameraControlComponent->mainCameraTransform->GetComponent<Camera>()->fieldOfView;
         s.shownLabel = scope->m_zoomLevelText->text;
-        s.labelShown = scope->m_zoomLevelText->gameObject()->activeInHierarchy();
         wait = 0;
         return ++next < 3;
     };

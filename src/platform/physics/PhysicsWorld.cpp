@@ -405,16 +405,9 @@ bool PhysicsWorld::SetShape(BodyId id, const ShapeDesc& shape) {
         Debug::LogError("PhysicsWorld: invalid shape ignored");
         return false;
     }
-    // The broadphase proxy remembers the shape kind, so a shape of another
-    // kind goes in through a fresh proxy; one of the same kind (a crouching
-    // capsule) keeps its proxy and only has its box refreshed, which never
-    // counts towards a rebuild of the tree.
-    if (shape.type == body->shape.type) {
-        body->shape = shape;
-        im.UpdateDerivedPose(*body);
-        im.BuildShape(*body);
-        return true;
-    }
+    // The broadphase proxy remembers the shape, so a new shape goes in through
+    // a fresh proxy. The colliders call this only on a real change of size or
+    // offset, so a steady frame never gets here.
     const bool linked = body->inWorld;
     im.Unlink(id.index);
     body->shape = shape;

@@ -168,7 +168,7 @@ TEST_F(Colliders, BoundsFollowTheTransform) {
 // the player's capsule is set every frame, and each rebuild used to take the
 // body out of the broadphase and put it back, which every few frames made
 // the whole tree be rebuilt.
-TEST_F(Colliders, UnchangedShapeKeepsItsBodyAndAResizeKeepsItsProxy) {
+TEST_F(Colliders, UnchangedShapeKeepsItsBodyAndAResizeIsSeenAtOnce) {
     auto* box = Make<BoxCollider>("Box", {0, 0, 10});
     auto* sphere = Make<SphereCollider>("Sphere", {5, 0, 10});
     auto* capsule = Make<CapsuleCollider>("Capsule", {-5, 0, 10});
@@ -186,15 +186,18 @@ TEST_F(Colliders, UnchangedShapeKeepsItsBodyAndAResizeKeepsItsProxy) {
         for (const auto& set : sameValues) set();
     EXPECT_EQ(world.stats().bodiesLinked, before.bodiesLinked) << "unchanged shapes went through a fresh proxy";
 
-    // A real change of size (same kind of shape) is seen by the next query
-    // without a fresh proxy either.
+    // A real change of size is seen by the next query, near faces included:
+    // a wall grown from its default size is struck where it now stands.
     capsule->setHeight(4.0f);
     capsule->setCenter({0, 1, 0});
     Hit hit;
     ASSERT_TRUE(Physics::Raycast({-5, 2.9f, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, capsule);
-    EXPECT_EQ(world.stats().bodiesLinked, before.bodiesLinked);
-    EXPECT_EQ(world.stats().broadphaseRebuilds, before.broadphaseRebuilds);
+    box->setSize({20, 20, 1});
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_EQ(world.stats().broadphaseRebuilds, before.broadphaseRebuilds) << "a resize never rebuilds the tree";
 }
 
 }  // namespace
