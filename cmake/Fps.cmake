@@ -7,6 +7,32 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND FPS_WARNINGS -Wno-error=restrict)
 endif()
 
+# A multiply and an add stay two roundings on every processor: arm64 compilers
+# fuse them by default (g++ even across statements), which would make a match
+# replay differently on a phone than on the desktop.
+add_compile_options(-ffp-contract=off)
+
+# The Android build: the game as a shared library that SDL's activity loads,
+# content read from the APK's assets through SDL (see android/).
+option(FPS_ANDROID "Build the game as the Android app's native library" OFF)
+if(FPS_ANDROID)
+  add_compile_definitions(FPS_ANDROID=1)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # With the NDK, SDL2 is built here from its source release (the path the
+  # builder gives); the find_package(SDL2) calls then find this tree's target.
+  set(FPS_SDL2_SOURCE_DIR "" CACHE PATH "SDL2's source release, built with the game (Android)")
+  if(FPS_SDL2_SOURCE_DIR)
+    set(SDL_STATIC OFF CACHE BOOL "" FORCE)
+    set(SDL_TEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${FPS_SDL2_SOURCE_DIR} ${CMAKE_BINARY_DIR}/SDL2 EXCLUDE_FROM_ALL)
+    if(NOT TARGET SDL2::SDL2)
+      add_library(SDL2::SDL2 ALIAS SDL2)
+    endif()
+    file(WRITE ${CMAKE_BINARY_DIR}/sdl2-in-tree/SDL2Config.cmake "# SDL2 is built in this tree: target SDL2::SDL2.\n")
+    set(SDL2_DIR ${CMAKE_BINARY_DIR}/sdl2-in-tree CACHE PATH "" FORCE)
+  endif()
+endif()
+
 set(FPS_SAN_FLAGS "")
 if(FPS_SANITIZE)
   set(FPS_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -16,12 +16,6 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 add_compile_options(-fsanitize=fuzzer-no-link)
-# clang 14 fails to assemble coroutine frames that carry both coverage
-# counters and the function-type check ("Cannot represent a difference across
-# sections"); that one check of UndefinedBehaviorSanitizer is left out here.
-add_compile_options(-fno-sanitize=function)
-# clang warns about things g++ does not; the project's -Werror is kept for g++.
-list(APPEND FPS_WARNINGS -Wno-error)
 
 # fps_fuzz_targets(): one libFuzzer program per tests/fuzz/*Fuzz.cpp. A
 # target's libraries are listed in FPS_FUZZ_DEPS_<name> below.

@@ -200,8 +200,10 @@ TEST(SoakResidentMemory, IsReadFromTheProcess) {
     const std::uint64_t before = ResidentBytes();
     ASSERT_GT(before, 0u);
     std::vector<char> block(16u << 20, 1);
-    volatile char sink = block[block.size() / 2];
-    (void)sink;
+    // The block's address escapes, so the optimiser may not leave the block
+    // out (clang at -O3 drops an allocation that only one read sees).
+    [[maybe_unused]] static char* volatile escaped;
+    escaped = block.data();
     EXPECT_GE(ResidentBytes(), before + (12u << 20));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 /// Where the player's data lives: the --data-dir option, else the
 /// FRONTLINE_DATA_DIR environment variable, else SDL's per-user preference
-/// folder ($XDG_DATA_HOME or ~/.local/share, then Frontline/Frontline).
+/// folder ($XDG_DATA_HOME or ~/.local/share, then Frontline/Frontline); on
+/// Android the app's files folder (SDL_AndroidGetInternalStoragePath).
 
 #include <filesystem>
 #include <string_view>

@@ -21,9 +21,8 @@ struct LifeToken {
         if (t) ++t->refs;
         return t;
     }
-    static void Release(LifeToken* t) {
-        if (t && --t->refs == 0) delete t;
-    }
+    /// Drops one reference; the last one frees the token (out of line, see Object.cpp).
+    static void Release(LifeToken* t);
 };
 
 class Object {

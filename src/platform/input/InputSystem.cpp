@@ -23,7 +23,6 @@ constexpr float kTriggerRelease = 0.3f;
 constexpr int kMaxFingers = 10;
 
 enum : uint64_t { kKeyToken = 1ull << 56, kMouseToken = 2ull << 56, kPadToken = 3ull << 56, kVirtualToken = 4ull << 56 };
-constexpr uint64_t kKindMask = 0xFFull << 56;
 
 uint64_t KeyToken(Key k) { return kKeyToken | static_cast<uint64_t>(k); }
 uint64_t MouseToken(MouseButton b) { return kMouseToken | static_cast<uint64_t>(b); }

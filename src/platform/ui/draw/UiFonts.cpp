@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/engine/Content.h"
 #include "platform/engine/Debug.h"
 
 namespace fps {
@@ -22,14 +23,20 @@ constexpr const char* kBold = "DejaVuSans-Bold.ttf";
 constexpr float kSizes[] = {14, 18, 24, 32, 44, 64, 96};
 constexpr float kBoldSizes[] = {14, 18, 24, 32, 44, 64};
 
+#ifndef FPS_ANDROID
 bool HasFonts(const std::filesystem::path& dir) {
     std::error_code ec;
     return !dir.empty() && std::filesystem::exists(dir / kRegular, ec);
 }
+#endif
 
 }  // namespace
 
 std::filesystem::path FindFontFolder() {
+#ifdef FPS_ANDROID
+    // Packed in the APK's assets beside content/, read through SDL.
+    return "fonts";
+#else
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path beside = std::filesystem::path(base) / "fonts";
         SDL_free(base);
@@ -40,31 +47,34 @@ std::filesystem::path FindFontFolder() {
     if (HasFonts(FPS_SYSTEM_FONT_DIR)) return FPS_SYSTEM_FONT_DIR;
 #endif
     return {};
+#endif
 }
 
 UiFonts::UiFonts(const std::filesystem::path& folder) : atlas_(std::make_unique<ImFontAtlas>()) {
     folder_ = folder.empty() ? FindFontFolder() : folder;
-    if (!HasFonts(folder_)) {
+    // The faces are read like any content (through SDL on Android) and baked from memory.
+    if (folder_.empty() || !ReadTextFile(folder_ / kRegular, faces_[0])) {
         Debug::LogWarning("UI: DejaVu Sans not found (install fonts-dejavu-core or set FRONTLINE_FONT_DIR); "
                           "text uses the small built-in font");
         folder_.clear();
     }
     ImFontAtlas& a = *atlas_;
     if (!folder_.empty()) {
-        auto add = [&](const char* file, float px, bool bold, bool italic) {
+        if (!ReadTextFile(folder_ / kBold, faces_[1])) faces_[1].clear();
+        auto add = [&](std::string& face, float px, bool bold, bool italic) {
+            if (face.empty()) return;
             ImFontConfig cfg;
             // Small text gains from horizontal oversampling; large text does not need it.
             cfg.OversampleH = px <= 24 ? 2 : 1;
             cfg.OversampleV = 1;
             cfg.PixelSnapH = true;
-            std::string path = (folder_ / file).string();
-            std::error_code ec;
-            if (!std::filesystem::exists(path, ec)) return;
-            if (ImFont* f = a.AddFontFromFileTTF(path.c_str(), px, &cfg, a.GetGlyphRangesDefault()))
+            cfg.FontDataOwnedByAtlas = false;  // faces_ keeps the bytes
+            if (ImFont* f = a.AddFontFromMemoryTTF(face.data(), static_cast<int>(face.size()), px, &cfg,
+                                                   a.GetGlyphRangesDefault()))
                 bakes_.push_back({f, px, bold, italic});
         };
-        for (float px : kSizes) add(kRegular, px, false, false);
-        for (float px : kBoldSizes) add(kBold, px, true, false);
+        for (float px : kSizes) add(faces_[0], px, false, false);
+        for (float px : kBoldSizes) add(faces_[1], px, true, false);
     }
     if (bakes_.empty()) {
         ImFont* f = a.AddFontDefault();

@@ -54,6 +54,7 @@ private:
         float pixels;
         bool bold, italic;
     };
+    std::string faces_[2];  // the regular and bold font files, which the atlas bakes from
     std::unique_ptr<ImFontAtlas> atlas_;
     std::vector<Bake> bakes_;
     std::filesystem::path folder_;
