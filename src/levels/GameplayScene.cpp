@@ -36,7 +36,10 @@
 #include "levels/WaveSystem.h"
 #include "levels/WaveZombieRelease.h"
 #include "menus/BulletCamSetting.h"
+#include "menus/CanvasFit.h"
 #include "menus/ControlsManager.h"
+#include "menus/MenuArt.h"
+#include "menus/MenuWidgets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/TouchControls.h"
@@ -82,7 +85,11 @@ struct SurvivalTexts {
 template <class F>
 Button* OnClick(Button* button, F&& action) {
     button->onClick.Subscribe(button, std::forward<F>(action));
-    button->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, true);
+    if (auto* sound = button->GetComponent<ButtonSound>()) {
+        sound->Gameplay = true;  // a menu card brings its own
+    } else {
+        button->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, true);
+    }
     return button;
 }
 
@@ -125,12 +132,69 @@ InGameController* BuildHud(GameController* game, GameMode mode) {
     return hud;
 }
 
+// The pause and end screens wear the main menu's look: the match dimmed
+// behind them, a card in the middle with a strong title over a header band,
+// and buttons like the menu's cards. Everything a test or a controller finds
+// by name sits directly under the screen's canvas.
+namespace ui = menu_ui;
+namespace art = menu_art;
+
+constexpr float kScreenButtonHeight = 96;  // the menu's touch height
+constexpr float kScreenHeaderHeight = 110;
+constexpr Color kFailedTitle{0.96f, 0.38f, 0.32f, 1};
+constexpr Color kRowStripe{0.22f, 0.27f, 0.32f, 0.55f};
+constexpr Color kRewardStripe{0.95f, 0.72f, 0.15f, 0.12f};
+constexpr Color kCardShadow{0, 0, 0, 0.45f};
+
+struct ScreenLook {
+    Vector2 cardSize;
+    float cardTop;  // canvas units above the centre
+    Color accent;
+    Color titleColor;
+    const char* title;
+    const char* subtitle;
+};
+
+Canvas* MakeMatchScreen(const char* name, int order, const ScreenLook& look) {
+    Canvas* canvas = MakeScreenCanvas(name, order, false);
+    // Like the menu's panels: 720 units tall on a wide phone, so the card fits.
+    canvas->gameObject()->AddComponent<CanvasFit>();
+    UIImage* dim = ui::MakeImage(canvas, "Backdrop", ui::Inset(0, 0, 0, 0), Color::white, art::Vignette());
+    dim->rectTransform()->bleedsIntoSafeMargin = true;
+
+    const Vector2 centre{0, look.cardTop - look.cardSize.y / 2};
+    ui::MakeImage(canvas, "CardShadow", ui::At(kCentre, centre + Vector2{8, -10}, look.cardSize), kCardShadow)
+        ->raycastTarget = false;
+    UIImage* card = ui::MakeImage(canvas, "Panel", ui::At(kCentre, centre, look.cardSize), art::kCard);
+    card->raycastTarget = false;
+    ui::MakeImage(card, "Header", ui::At({0.5f, 1}, {}, {look.cardSize.x, kScreenHeaderHeight}), art::kHeader)
+        ->raycastTarget = false;
+    ui::MakeImage(card, "Accent", ui::At({0.5f, 1}, {0, -kScreenHeaderHeight}, {look.cardSize.x, 6}), look.accent)
+        ->raycastTarget = false;
+    ui::MakeFrame(card, "Frame", 2, art::kCardAccent);
+
+    ui::MakeText(canvas, "Title", ui::At(kCentre, {0, look.cardTop - 50}, {look.cardSize.x - 40, 76}), look.title, 54,
+                 TextAnchor::MiddleCenter, look.titleColor, true);
+    ui::MakeText(canvas, "Subtitle", ui::At(kCentre, {0, look.cardTop - 94}, {look.cardSize.x - 40, 26}),
+                 look.subtitle, 18, TextAnchor::MiddleCenter, art::kMuted)
+        ->outline = false;
+    return canvas;
+}
+
+Button* MakeScreenButton(Canvas* canvas, const char* name, float x, float y, float width, const char* caption,
+                         Color face) {
+    return ui::MakeCard(canvas, name, ui::At(kCentre, {x, y}, {width, kScreenButtonHeight}), caption, "", face, 30);
+}
+
+void MakeStripe(Canvas* canvas, const std::string& name, float y, Vector2 size, Color color) {
+    ui::MakeImage(canvas, name, ui::At(kCentre, {0, y}, size), color)->raycastTarget = false;
+}
+
 void BuildPauseScreen(GameController* game) {
-    Canvas* canvas = MakeScreenCanvas("PauseScreen", kPauseOrder, false);
+    const ScreenLook look{{880, 590}, 300, art::kGold, Color::white, "PAUSED", "THE MATCH IS ON HOLD"};
+    Canvas* canvas = MakeMatchScreen("PauseScreen", kPauseOrder, look);
     auto* pause = canvas->gameObject()->AddComponent<PauseController>();
     pause->containerGO = canvas;
-    MakeBackdrop(canvas, "Backdrop");
-    MakeLabel(canvas, "Title", {kTopCentre, kTopCentre, {0, -40}, {600, 80}}, "PAUSED", 56);
 
     struct Row {
         const char* name;
@@ -143,26 +207,32 @@ void BuildPauseScreen(GameController* game) {
         {"Music", "MUSIC", kVolumeMin, kVolumeMax, &PauseController::MusicSlider},
         {"Sensitivity", "SENSITIVITY", kSensitivityMin, kSensitivityMax, &PauseController::SensitivitySlider},
     };
+    const Vector2 step{kScreenButtonHeight, kScreenButtonHeight};  // the - and + buttons
     float y = 120;
+    bool stripe = true;
     for (const Row& row : rows) {
         const std::string n = row.name;
-        MakeLabel(canvas, n + "Label", {kCentre, {1, 0.5f}, {-250, y}, {260, 56}}, row.caption, 28,
-                  TextAnchor::MiddleRight);
-        Slider* slider = MakeSlider(canvas, n + "Slider", {kCentre, kCentre, {60, y}, {300, 32}}, row.min, row.max);
+        if (stripe) MakeStripe(canvas, n + "Row", y, {840, 100}, kRowStripe);
+        stripe = !stripe;
+        ui::MakeText(canvas, n + "Label", ui::At(kCentre, {-286, y}, {240, 56}), row.caption, 26,
+                     TextAnchor::MiddleLeft, Color::white, true);
+        Slider* slider = ui::MakeTouchSlider(canvas, n + "Slider", ui::At(kCentre, {118, y}, {380, 88}), row.min,
+                                             row.max);
         pause->*row.field = slider;
         slider->onValueChanged.Subscribe(pause, [pause, slider](float) { pause->SliderValueChange(slider); });
-        OnClick(MakeButton(canvas, n + "Decrease", {kCentre, kCentre, {-140, y}, {56, 56}}, "-"),
+        OnClick(ui::MakeCard(canvas, n + "Decrease", ui::At(kCentre, {-128, y}, step), "-", "", art::kNeutral, 40),
                 [pause, slider] { pause->DecreaseValue(slider); });
-        OnClick(MakeButton(canvas, n + "Increase", {kCentre, kCentre, {260, y}, {56, 56}}, "+"),
+        OnClick(ui::MakeCard(canvas, n + "Increase", ui::At(kCentre, {364, y}, step), "+", "", art::kNeutral, 40),
                 [pause, slider] { pause->IncreaseValue(slider); });
-        y -= 80;
+        y -= 104;
     }
 
-    OnClick(MakeButton(canvas, "ResumeButton", {kCentre, kCentre, {-240, -200}, {220, 72}}, "RESUME"),
+    constexpr float kButtonsY = -220;
+    OnClick(MakeScreenButton(canvas, "ResumeButton", -272, kButtonsY, 248, "RESUME", art::kGo),
             [game] { game->GameResumed(); });
-    OnClick(MakeButton(canvas, "RestartButton", {kCentre, kCentre, {0, -200}, {220, 72}}, "RESTART"),
+    OnClick(MakeScreenButton(canvas, "RestartButton", 0, kButtonsY, 248, "RESTART", art::kNeutral),
             [game] { game->GameRestart(); });
-    OnClick(MakeButton(canvas, "HomeButton", {kCentre, kCentre, {240, -200}, {220, 72}}, "HOME"),
+    OnClick(MakeScreenButton(canvas, "HomeButton", 272, kButtonsY, 248, "HOME", art::kDanger),
             [game] { game->Home(); });
 }
 
@@ -175,12 +245,17 @@ struct EndLabels {
 
 template <class Screen>
 EndLabels BuildEndScreen(GameController* game, const char* name, int order, const char* title, bool withNext) {
-    Canvas* canvas = MakeScreenCanvas(name, order, false);
+    const ScreenLook look{{800, 570},
+                          300,
+                          withNext ? art::kGold : art::kDanger,
+                          withNext ? art::kGold : kFailedTitle,
+                          title,
+                          withNext ? "ALL HOSTILES DOWN" : "REGROUP AND TRY AGAIN"};
+    Canvas* canvas = MakeMatchScreen(name, order, look);
     auto* screen = canvas->gameObject()->AddComponent<Screen>();
     screen->containerGO = canvas;
-    MakeBackdrop(canvas, "Backdrop");
-    MakeLabel(canvas, "Title", {kTopCentre, kTopCentre, {0, -60}, {900, 90}}, title, 60);
-    // The match in four rows; the coins count up when the screen opens.
+    // The match in a table of four rows, captions left and values right, the
+    // coins last under a rule with their icon; they count up when the screen opens.
     struct Row {
         const char* name;
         const char* caption;
@@ -188,26 +263,45 @@ EndLabels BuildEndScreen(GameController* game, const char* name, int order, cons
     };
     const Row rows[] = {{"Kills", "KILLS", "0"}, {"Accuracy", "ACCURACY", "0 %"}, {"Time", "TIME", "00:00"},
                         {"Reward", "COINS", "0"}};
+    constexpr float kTableWidth = 620, kRowHeight = 60, kLeft = -kTableWidth / 2, kIcon = 44;
     Text* values[4] = {};
-    float y = 130;
+    float y = 108;
     for (int i = 0; i < 4; ++i) {
         const std::string n = rows[i].name;
-        MakeLabel(canvas, n + "Caption", {kCentre, kCentre, {-150, y}, {260, 52}}, rows[i].caption, 30,
-                  TextAnchor::MiddleRight);
-        values[i] = MakeLabel(canvas, n, {kCentre, kCentre, {150, y}, {260, 52}}, rows[i].start, 34,
-                              TextAnchor::MiddleLeft);
-        y -= 60;
+        const bool reward = i == 3;
+        if (reward) {
+            y -= 8;  // room for the rule
+            MakeStripe(canvas, "RewardRule", y + kRowHeight / 2 + 2, {kTableWidth, 2}, art::kGold);
+            MakeStripe(canvas, n + "Row", y, {kTableWidth, kRowHeight - 4}, kRewardStripe);
+        } else if (i % 2 == 0) {
+            MakeStripe(canvas, n + "Row", y, {kTableWidth, kRowHeight - 4}, kRowStripe);
+        }
+        ui::MakeText(canvas, n + "Caption", ui::At(kCentre, {kLeft + 20 + 150, y}, {300, 52}), rows[i].caption, 26,
+                     TextAnchor::MiddleLeft, art::kMuted, true);
+        // Every value's right edge lines up left of the icon column.
+        const float right = -kLeft - 20 - kIcon - 12;
+        values[i] = ui::MakeText(canvas, n, ui::At(kCentre, {right - 140, y}, {280, 52}), rows[i].start, 34,
+                                 TextAnchor::MiddleRight, reward ? art::kGold : Color::white, true);
+        if (reward) {
+            ui::MakeImage(canvas, "RewardIcon", ui::At(kCentre, {-kLeft - 20 - kIcon / 2, y}, {kIcon, kIcon}),
+                          Color::white, art::Coin())
+                ->raycastTarget = false;
+        }
+        y -= kRowHeight;
     }
     auto* count = values[3]->gameObject()->AddComponent<CountUpText>();
     count->label = values[3];
 
-    const float x0 = withNext ? -240.0f : -120.0f;
-    OnClick(MakeButton(canvas, "RestartButton", {kCentre, kCentre, {x0, -210}, {220, 72}}, "RESTART"),
+    constexpr float kButtonsY = -204, kWidth = 236, kPitch = 256;
+    const float x0 = withNext ? -kPitch : -kPitch / 2;
+    // The way on is the bright button: NEXT after a win, RESTART after a loss.
+    OnClick(MakeScreenButton(canvas, "RestartButton", x0, kButtonsY, kWidth, "RESTART",
+                             withNext ? art::kNeutral : art::kGo),
             [game] { game->GameRestart(); });
-    OnClick(MakeButton(canvas, "HomeButton", {kCentre, kCentre, {x0 + 240, -210}, {220, 72}}, "HOME"),
+    OnClick(MakeScreenButton(canvas, "HomeButton", x0 + kPitch, kButtonsY, kWidth, "HOME", art::kNeutral),
             [game] { game->Home(); });
     if (withNext) {
-        OnClick(MakeButton(canvas, "NextButton", {kCentre, kCentre, {x0 + 480, -210}, {220, 72}}, "NEXT"),
+        OnClick(MakeScreenButton(canvas, "NextButton", x0 + 2 * kPitch, kButtonsY, kWidth, "NEXT", art::kGo),
                 [game] { game->Next(); });
     }
     return {values[0], values[1], values[2], values[3]};

@@ -696,22 +696,38 @@ Canvas* BuildShopPanel(MainMenuController* main, const MainMenuSceneOptions& opt
     MakeHorizontalScroll(p.body, "PackScroll", 64, 300, 5 * (width + gap) + gap, content, bar);
     shop->_Shopslider = bar;
 
-    // Every watched video pays the free coins at once.
-    {
-        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {gap, 0}, {width, height}};
-        UIImage* face = MakeImage(content, "FreeCoins", place, art::kCard);
+    // A card of the list: the coins it pays over a pile of coin art, the
+    // video that pays them in the top corner.
+    auto packCard = [&](const std::string& name, int slot, const std::string& amount, const char* caption,
+                        int tier) {
+        const float x = gap + static_cast<float>(slot) * (width + gap);
+        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, height}};
+        UIImage* face = MakeImage(content, name, place, art::kCard);
         face->gameObject()->AddComponent<Button>();
         face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
-        face->gameObject()->AddComponent<RewardedBtnClicked>()->Triggers = RewardTriggers::FreeCash;
-        MakeImage(face, "CoinIcon", At({0.5f, 1}, {0, -20}, {72, 72}), Color::white, art::Coin())->raycastTarget =
-            false;
-        MakeText(face, "Amount", At({0.5f, 1}, {0, -100}, {290, 52}), "+" + std::to_string(AdsCall::kFreeCashCoins),
-                 44, TextAnchor::MiddleCenter, art::kGold, true);
-        MakeText(face, "Coins", At({0.5f, 1}, {0, -150}, {290, 30}), "FREE COINS", 20, TextAnchor::MiddleCenter,
+        MakeImage(face, "Shine", At({0.5f, 1}, {}, {width, 120}), art::kCardAccent)->raycastTarget = false;
+        MakeImage(face, "CoinIcon", At({0.5f, 1}, {0, -10}, {128, 96}), Color::white, art::CoinStack(tier))
+            ->raycastTarget = false;
+        MakeImage(face, "VideoIcon", At({1, 1}, {-12, -12}, {56, 42}), Color::white, art::VideoIcon())
+            ->raycastTarget = false;
+        MakeText(face, "Amount", At({0.5f, 1}, {0, -104}, {290, 52}), amount, 44, TextAnchor::MiddleCenter,
+                 art::kGold, true);
+        MakeText(face, "Coins", At({0.5f, 1}, {0, -152}, {290, 28}), caption, 20, TextAnchor::MiddleCenter,
                  art::kMuted, true)
             ->outline = false;
-        MakeText(face, "Hint", At({0.5f, 0}, {0, 30}, {290, 40}), "WATCH A VIDEO", 24, TextAnchor::MiddleCenter,
-                 Color::white, true);
+        return face;
+    };
+
+    // Every watched video pays the free coins at once.
+    {
+        UIImage* face = packCard("FreeCoins", 0, "+" + std::to_string(AdsCall::kFreeCashCoins), "FREE COINS", 0);
+        face->gameObject()->AddComponent<RewardedBtnClicked>()->Triggers = RewardTriggers::FreeCash;
+        UIImage* watch = MakeImage(face, "Watch", At({0.5f, 0}, {0, 16}, {292, 64}), art::kGo);
+        watch->raycastTarget = false;
+        MakeImage(watch, "VideoIcon", At({0, 0.5f}, {14, 0}, {48, 36}), Color::white, art::VideoIcon())
+            ->raycastTarget = false;
+        MakeText(watch, "Hint", Inset(64, 0, 6, 0), "WATCH A VIDEO", 22, TextAnchor::MiddleCenter, Color::white,
+                 true);
     }
 
     Ref<Text> ShopController::*labels[4] = {&ShopController::Gold1Ad, &ShopController::Gold2Ad,
@@ -719,21 +735,13 @@ Canvas* BuildShopPanel(MainMenuController* main, const MainMenuSceneOptions& opt
     void (ShopController::*buys[4])() = {&ShopController::BuyCash1, &ShopController::BuyCash2,
                                          &ShopController::BuyCash3, &ShopController::BuyCash4};
     for (int k = 0; k < 4; ++k) {
-        const float x = gap + static_cast<float>(k + 1) * (width + gap);  // after the free coins
-        Place place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, height}};
-        UIImage* face = MakeImage(content, "Pack" + std::to_string(k + 1), place, art::kCard);
-        auto* button = face->gameObject()->AddComponent<Button>();
-        face->gameObject()->AddComponent<ButtonSound>(AudioLibrary::ButtonClick, false);
-        MakeImage(face, "CoinIcon", At({0.5f, 1}, {0, -20}, {72, 72}), Color::white, art::Coin())->raycastTarget =
-            false;
-        MakeText(face, "Amount", At({0.5f, 1}, {0, -100}, {290, 52}), std::to_string(ShopController::kPackCoins[k]),
-                 44, TextAnchor::MiddleCenter, art::kGold, true);
-        MakeText(face, "Coins", At({0.5f, 1}, {0, -150}, {290, 30}), "COINS", 20, TextAnchor::MiddleCenter,
-                 art::kMuted, true)
-            ->outline = false;
-        shop->*(labels[k]) = MakeText(face, "Counter", At({0.5f, 0}, {0, 52}, {220, 40}), "0 / 0", 28,
+        // After the free coins; a bigger pack, a bigger heap.
+        UIImage* face = packCard("Pack" + std::to_string(k + 1), k + 1, std::to_string(ShopController::kPackCoins[k]),
+                                 "COINS", k + 1);
+        auto* button = face->gameObject()->GetComponent<Button>();
+        shop->*(labels[k]) = MakeText(face, "Counter", At({0.5f, 0}, {0, 48}, {220, 40}), "0 / 0", 28,
                                       TextAnchor::MiddleCenter, Color::white, true);
-        MakeText(face, "Hint", At({0.5f, 0}, {0, 16}, {290, 30}), "WATCH VIDEOS TO EARN", 16,
+        MakeText(face, "Hint", At({0.5f, 0}, {0, 14}, {290, 30}), "WATCH VIDEOS TO EARN", 16,
                  TextAnchor::MiddleCenter, art::kMuted)
             ->outline = false;
         Bind(button, shop, buys[k]);

@@ -30,17 +30,6 @@ namespace {
 
 using namespace test;  // the window tests' shared support
 
-AdOverlay* AdOnScreen() {
-    AdsController* c = AdsController::Instance();
-    return c && c->networks().simulation ? c->networks().simulation->overlay() : nullptr;
-}
-
-GameObject* Under(const char* root, const char* path) {
-    GameObject* r = GameObject::Find(root);
-    Transform* t = r ? r->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
 std::string TextOf(GameObject* go) {
     Text* t = go ? go->GetComponent<Text>() : nullptr;
     return t ? t->text : std::string();

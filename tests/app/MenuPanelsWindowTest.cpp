@@ -3,7 +3,8 @@
 // the way its button opens it, drawn for a moment and saved as a PNG
 // (menu_<width>x<height>_<index>_<panel>.png beside the test program; the
 // armory twice, with an owned and with a locked card), then
-// checked for a picture and for readable captions on its main controls.
+// checked for a picture and for readable captions on its main controls;
+// the shop's first pack also for its red video icon and its gold coin art.
 // Skipped without a display.
 
 #include <gtest/gtest.h>
@@ -98,12 +99,6 @@ void OpenPanel(const PanelShot& shot) {
     }
 }
 
-struct SizeCase {
-    const char* label;
-    int width, height;
-    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.label; }
-};
-
 class MenuPanelsWindow : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
@@ -126,6 +121,7 @@ TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
     Clock::time_point openedAt;
     std::vector<Image> shots(Panels().size());
     std::vector<PixelRect> captions(Panels().size());
+    PixelRect videoIcon{}, coinArt{};  // on the shop's first pack
     auto script = [&](WindowFrame& f) {
         if (++frames > 4000) return false;
         if (SceneManager::activeSceneIndex() != static_cast<int>(Scenes::Mainmenu) || ++waitFrames < 20) return true;
@@ -142,6 +138,12 @@ TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
         f.capture(shots[next]);
         if (GameObject* go = FindUnder(shot.root, shot.captioned); go && go->activeInHierarchy())
             captions[next] = InPicture(go, shots[next]);
+        if (shot.index == MainMenuController::kShopPanel) {
+            if (GameObject* pack = FindUnder("ShopPanel", "Pack1")) {
+                if (Transform* t = pack->transform()->Find("VideoIcon")) videoIcon = InPicture(t->gameObject(), shots[next]);
+                if (Transform* t = pack->transform()->Find("CoinIcon")) coinArt = InPicture(t->gameObject(), shots[next]);
+            }
+        }
         opened = false;
         ++next;
         return true;
@@ -164,15 +166,24 @@ TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
         EXPECT_TRUE(IsNotBlank(img, 24)) << name << ": " << CountDistinctColors(img) << " colours";
         ASSERT_GT(captions[k].width, 0) << shot.captioned << " is shown on " << shot.root;
         EXPECT_GT(CountTextLikePixels(img, captions[k]), 40) << shot.captioned << " on " << shot.root << " has its caption";
+        if (shot.index != MainMenuController::kShopPanel) continue;
+        // The pack's video icon is red with a white play sign; its coin art gold.
+        auto share = [&img](PixelRect r, auto test) {
+            int hits = 0;
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                for (int x = r.x; x < r.x + r.width; ++x) hits += test(img.At(x, y)) ? 1 : 0;
+            }
+            return r.width * r.height > 0 ? static_cast<float>(hits) / static_cast<float>(r.width * r.height) : 0.0f;
+        };
+        ASSERT_GT(videoIcon.width, 0) << "Pack1 shows a video icon";
+        ASSERT_GT(coinArt.width, 0) << "Pack1 shows coin art";
+        EXPECT_GT(share(videoIcon, [](Color32 p) { return p.r > 180 && p.g < 110 && p.b < 110; }), 0.3f);
+        EXPECT_GT(share(videoIcon, [](Color32 p) { return p.r > 230 && p.g > 230 && p.b > 230; }), 0.05f);
+        EXPECT_GT(share(coinArt, [](Color32 p) { return p.r > 180 && p.g > 120 && p.b < 90; }), 0.03f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, MenuPanelsWindow,
-                         ::testing::Values(SizeCase{"1280x720", 1280, 720}, SizeCase{"2340x1080", 2340, 1080}),
-                         [](const auto& info) {
-                             std::string s = info.param.label;
-                             return "Size" + s.replace(s.find('x'), 1, "by");
-                         });
+INSTANTIATE_TEST_SUITE_P(Phones, MenuPanelsWindow, PhoneSizes(), SizeCaseName);
 
 }  // namespace
 }  // namespace fps

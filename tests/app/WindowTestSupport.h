@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "GameOptions.h"
+#include "ads/AdOverlay.h"
+#include "ads/AdSimulation.h"
+#include "ads/AdsController.h"
 #include "ads/AdsSetup.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Image.h"
@@ -74,6 +78,37 @@ inline void KeepPicture(const Image& image, const std::string& name, int colours
     std::string error;
     EXPECT_TRUE(WritePng(image, Output(name), &error)) << error;
     EXPECT_TRUE(IsNotBlank(image, colours)) << name << ": " << CountDistinctColors(image) << " colours";
+}
+
+/// A child of the root object `root` by path ("GameWinScreen", "Reward"), else nullptr.
+inline GameObject* Under(const char* root, const char* path) {
+    GameObject* r = GameObject::Find(root);
+    Transform* t = r ? r->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+
+/// The simulated network's full-screen ad while one is up, else nullptr.
+inline AdOverlay* AdOnScreen() {
+    AdsController* c = AdsController::Instance();
+    return c && c->networks().simulation ? c->networks().simulation->overlay() : nullptr;
+}
+
+/// A window size of the tests that take pictures at both landscape phone
+/// sizes we aim at (PhoneSizes), named "Size1280by720" and so on.
+struct SizeCase {
+    const char* label;
+    int width, height;
+};
+
+inline void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.label; }
+
+inline auto PhoneSizes() {
+    return ::testing::Values(SizeCase{"1280x720", 1280, 720}, SizeCase{"2340x1080", 2340, 1080});
+}
+
+inline std::string SizeCaseName(const ::testing::TestParamInfo<SizeCase>& info) {
+    std::string s = info.param.label;
+    return "Size" + s.replace(s.find('x'), 1, "by");
 }
 
 /// An element's screen rectangle in the picture's pixels (rows from the top).

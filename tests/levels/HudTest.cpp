@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "LevelsFixture.h"
+#include "audio/ButtonSound.h"
 #include "audio/GameplaySoundController.h"
 #include "core/CountUpText.h"
+#include "menus/CanvasFit.h"
+#include "menus/MenuArt.h"
+#include "platform/ui/Texture2D.h"
 
 namespace fps::test {
 namespace {
@@ -292,6 +296,74 @@ TEST_F(Hud, SliderSettersSkipAbsentSliders) {
     EXPECT_FLOAT_EQ(pause->SoundSlider->value(), 0.2f);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
+
+// The pause and end screens wear the menu's look over the match: a shade
+// that lets the match show through, more in the middle than at the edges,
+// a bold title, touch-sized buttons that click once, and on the end screens
+// a table whose values line up, the coins with their icon.
+struct ScreenLookCase {
+    const char* screen;
+    bool table;
+};
+
+void PrintTo(const ScreenLookCase& c, std::ostream* os) { *os << c.screen; }
+
+class MatchScreenLook : public Hud, public ::testing::WithParamInterface<ScreenLookCase> {};
+
+TEST_P(MatchScreenLook, DimsTheMatchAndUsesTouchSizedCards) {
+    Play(1);
+    const char* screen = GetParam().screen;
+    GameObject* root = GameObject::Find(screen);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->GetComponent<CanvasFit>(), nullptr) << "fits a wide phone like the menu's panels";
+
+    UIImage* shade = Child(screen, "Backdrop")->GetComponent<UIImage>();
+    ASSERT_NE(shade, nullptr);
+    ASSERT_NE(shade->texture, nullptr) << "a shade, not a flat colour";
+    const Texture2D& t = *shade->texture;
+    const float middle = t.GetPixel(t.width() / 2, t.height() / 2).a * shade->color.a;
+    const float corner = t.GetPixel(0, 0).a * shade->color.a;
+    EXPECT_LT(middle, 0.7f) << "the match shows through";
+    EXPECT_GT(middle, 0.3f) << "and is dimmed";
+    EXPECT_GT(corner, middle) << "darker towards the edges";
+
+    Text* title = Child(screen, "Title")->GetComponent<Text>();
+    EXPECT_EQ(title->fontStyle, FontStyle::Bold);
+    EXPECT_GE(title->fontSize, 48);
+
+    int buttons = 0;
+    for (Transform* c : root->transform()->children()) {
+        if (!c->gameObject()->GetComponent<Button>()) continue;
+        ++buttons;
+        const std::string name = c->gameObject()->name();
+        EXPECT_GE(c->gameObject()->GetComponent<RectTransform>()->sizeDelta.y, 96) << name;
+        const auto sounds = c->gameObject()->GetComponents<ButtonSound>();
+        ASSERT_EQ(sounds.size(), 1u) << name << " clicks once";
+        EXPECT_TRUE(sounds[0]->Gameplay) << name;
+    }
+    EXPECT_GE(buttons, 2);
+
+    if (!GetParam().table) return;
+    float right = -1;
+    for (const char* value : {"Kills", "Accuracy", "Time", "Reward"}) {
+        const Rect r = Child(screen, value)->GetComponent<RectTransform>()->screenRect();
+        if (right < 0) right = r.xMax();
+        EXPECT_NEAR(r.xMax(), right, 0.5f) << value << " lines up with the other values";
+        EXPECT_EQ(Child(screen, value)->GetComponent<Text>()->alignment, TextAnchor::MiddleRight) << value;
+    }
+    GameObject* icon = Child(screen, "RewardIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetComponent<UIImage>()->texture, menu_art::Coin());
+    const Rect coins = Child(screen, "Reward")->GetComponent<RectTransform>()->screenRect();
+    const Rect iconRect = icon->GetComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(iconRect.center().y, coins.center().y, 0.5f) << "beside the coins";
+    EXPECT_GE(iconRect.xMin(), coins.xMax());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, MatchScreenLook,
+                         ::testing::Values(ScreenLookCase{"PauseScreen", false}, ScreenLookCase{"GameOverScreen", true},
+                                           ScreenLookCase{"GameWinScreen", true}),
+                         [](const auto& info) { return std::string(info.param.screen); });
 
 }  // namespace
 }  // namespace fps::test
