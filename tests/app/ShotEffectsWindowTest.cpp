@@ -223,7 +223,8 @@ TEST(ShotEffectsWindow, ARifleOnASoldierLeavesBloodOnHim) {
     Image shot;
     Vector3 markAt;
     int frames = 0, playFrames = 0, bloodBursts = 0;
-    bool firing = false;
+    bool firing = false, seenMark = false;
+    Vector3 seenAt;
     auto script = [&](WindowFrame& f) {
         if (++frames > 4000) return false;
         if (!InPlay()) return playFrames == 0;
@@ -261,6 +262,12 @@ TEST(ShotEffectsWindow, ARifleOnASoldierLeavesBloodOnHim) {
         if (!shots) return false;
         bloodBursts = fx->Count(ImpactKind::Blood);
         Camera* view = Camera::main();
+        if (seenMark) {
+            // The frame after: the mark has surely been drawn into this picture.
+            f.capture(shot);
+            markAt = view ? view->WorldToViewportPoint(seenAt) : markAt;
+            return false;
+        }
         for (const auto& s : shots->marks()) {
             if (!view || !s.live || !s.blood || s.age < 0.05f) continue;
             // Shown when nothing stands between the camera and the mark.
@@ -269,9 +276,9 @@ TEST(ShotEffectsWindow, ARifleOnASoldierLeavesBloodOnHim) {
             if (Physics::Raycast(view->transform()->position(), toMark.normalized(), hit, toMark.magnitude() + 0.3f,
                                  kPlayerShotMask, QueryTriggerInteraction::Ignore) &&
                 hit.collider->transform() == s.anchor.get()) {
-                f.capture(shot);
-                markAt = view->WorldToViewportPoint(s.from);
-                return false;
+                seenMark = true;
+                seenAt = s.from;
+                return true;
             }
         }
         return playFrames < 1500;
