@@ -1,6 +1,7 @@
 #pragma once
 /// Makes a lamp head stutter: its renderer's glow drops to a dim level for
-/// short, irregular moments, like a failing tube. Deterministic for a seed.
+/// short, irregular moments, like a failing tube, and so does the light on
+/// the same object, if any. Deterministic for a seed.
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@
 
 namespace fps {
 
+class Light;
 class MeshRenderer;
 
 class LampFlicker : public Behaviour {
@@ -27,6 +29,8 @@ protected:
 
 private:
     MeshRenderer* renderer_ = nullptr;
+    Light* light_ = nullptr;
+    float lightIntensity_ = 0.0f;
     Color glow_;
     RandomGenerator rng_;
     float timer_ = 0.0f;

@@ -75,6 +75,11 @@ std::shared_ptr<const MeshData> MakeRock(std::uint32_t seed) {
     return rock;
 }
 
+// A street lamp's light: bright enough to read a pool of light on night
+// ground under the ambient, gone before the next lamp's pool.
+constexpr float kLampIntensity = 1.6f;
+constexpr float kLampRange = 10.0f;
+
 class Builder {
 public:
     Builder(Transform* nav, Transform* props) : nav_(nav), props_(props) {}
@@ -139,6 +144,14 @@ public:
                 GameObject* head = Shape(name + ".head", MeshDesc::Box({0.5f, 0.18f, 0.35f}),
                                          {at({0, s.y + 0.05f, 0.1f}), R}, glow, false, Place::Props, false);
                 head->GetComponent<MeshRenderer>()->castShadows = false;
+                // The head lights the ground and walls round the post, in the glow's own hue.
+                auto* light = head->AddComponent<Light>();
+                light->type = LightType::Point;
+                const float peak = std::max({glow.emissive.r, glow.emissive.g, glow.emissive.b, 1e-3f});
+                light->color = Color(glow.emissive.r / peak, glow.emissive.g / peak, glow.emissive.b / peak, 1);
+                light->intensity = kLampIntensity;
+                light->range = std::max(kLampRange, s.y * 1.6f);
+                light->shadows = LightShadows::None;
                 if (p.flicker) {
                     auto* flicker = head->AddComponent<LampFlicker>();
                     flicker->setSeed(static_cast<std::uint32_t>(index) * 2654435761u + 17u);
@@ -169,7 +182,10 @@ private:
         t->setLocalPosition(pose.position);
         t->setLocalRotation(pose.rotation);
         t->setLocalScale(pose.scale);
-        go->AddComponent<MeshFilter>(desc);
+        // Level geometry stands on the ground: a soft contact shadow at its foot.
+        MeshDesc shaded = desc;
+        shaded.groundShade = desc.shape != MeshShape::Custom;
+        go->AddComponent<MeshFilter>(shaded);
         // One material per pattern; the colour travels as the tint so that
         // recoloured pieces still share materials (and draw calls).
         Material shared = material;

@@ -16,6 +16,24 @@ std::string Parse(const std::string& text, LevelWorld& out, EnvironmentLook look
     return ParseLevelWorld(json::parse(text), "w.json", "world", look, out);
 }
 
+// Every surface of a level reads as its material: walls as plaster or
+// brick, the ground as grit, wood as planks, metal as worn metal.
+TEST(LevelWorldParse, MaterialsCarryTheirSurfaceTextures) {
+    const std::pair<const char*, TexturePattern> table[] = {
+        {"concrete", TexturePattern::Plaster}, {"plaster", TexturePattern::Plaster},
+        {"brick", TexturePattern::Brick},      {"sand", TexturePattern::Ground},
+        {"dirt", TexturePattern::Ground},      {"grass", TexturePattern::Ground},
+        {"asphalt", TexturePattern::Ground},   {"wood", TexturePattern::Planks},
+        {"metal", TexturePattern::Metal},      {"rust", TexturePattern::Metal},
+        {"rock", TexturePattern::Rock}};
+    for (const auto& [name, pattern] : table) {
+        Material m;
+        ASSERT_TRUE(FindWorldMaterial(name, m)) << name;
+        EXPECT_EQ(m.pattern, pattern) << name;
+        EXPECT_GE(m.patternContrast, 0.3f) << name << ": the detail shows";
+    }
+}
+
 TEST(LevelWorldParse, PiecesKeepTheirPlaceSizeMaterialAndFlags) {
     LevelWorld w;
     ASSERT_EQ(Parse(R"({ "pieces": [
@@ -36,7 +54,7 @@ TEST(LevelWorldParse, PiecesKeepTheirPlaceSizeMaterialAndFlags) {
     EXPECT_EQ(box.size, Vector3(4, 5, 6));
     EXPECT_FLOAT_EQ(box.material.color.r, 1.0f);
     EXPECT_NEAR(box.material.color.g, 128 / 255.0f, 1e-6f);
-    EXPECT_EQ(box.material.pattern, TexturePattern::Stripes) << "brick keeps its pattern when recoloured";
+    EXPECT_EQ(box.material.pattern, TexturePattern::Brick) << "brick keeps its pattern when recoloured";
     EXPECT_FALSE(box.nav);
     EXPECT_TRUE(box.collide);
 

@@ -19,6 +19,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderEnvironment.h"
@@ -170,21 +171,50 @@ TEST_F(WorldBuilderTest, TheLookReachesTheRenderer) {
     EXPECT_EQ(red, 1);
 }
 
+TEST_F(WorldBuilderTest, ALampLightsTheFrameExceptOnLowQuality) {
+    BuiltWorld built = BuildLevelWorld(world, nullptr);
+    auto* flicker = built.root->GetComponentInChildren<LampFlicker>();
+    ASSERT_NE(flicker, nullptr);
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->transform()->setPosition({0, 1.6f, -4});
+    camGo->AddComponent<Camera>();
+    FrameDesc frame;
+    render->Gather(frame);
+    ASSERT_EQ(frame.environment.pointLightCount, 1) << "the lamp's head carries a light";
+    const PointLight& lamp = frame.environment.pointLights[0];
+    EXPECT_LT(Vector3::Distance(lamp.position, flicker->transform()->position()), 1e-4f);
+    EXPECT_GT(lamp.intensity, 0.5f);
+    EXPECT_GE(lamp.range, 6.0f) << "a pool of light round the post";
+    EXPECT_GT(lamp.color.r, lamp.color.b) << "in the glow's warm hue";
+    EXPECT_FLOAT_EQ(frame.environment.sun.direction.normalized().y, -0.70710677f) << "the sun stays the sun";
+
+    GraphicsSettings low;
+    low.quality = GraphicsQuality::Low;
+    render->SetSettings(low);
+    render->Gather(frame);
+    EXPECT_EQ(frame.environment.pointLightCount, 0) << "low quality shades with the sun and sky alone";
+}
+
 TEST_F(WorldBuilderTest, AFlickeringLampDimsAndComesBack) {
     BuiltWorld built = BuildLevelWorld(world, nullptr);
     auto* flicker = built.root->GetComponentInChildren<LampFlicker>();
     ASSERT_NE(flicker, nullptr);
     auto* head = flicker->gameObject()->GetComponent<MeshRenderer>();
+    auto* light = flicker->gameObject()->GetComponent<Light>();
+    ASSERT_NE(light, nullptr);
     const float bright = head->material.emissive.r;
+    const float lit = light->intensity;
     bool sawDim = false, sawBackOn = false;
     for (int i = 0; i < 600; ++i) {
         Step(0.05);
         if (flicker->dimmed()) {
             sawDim = true;
             EXPECT_LT(head->material.emissive.r, bright);
+            EXPECT_LT(light->intensity, lit) << "the light dims with its head";
         } else if (sawDim) {
             sawBackOn = true;
             EXPECT_FLOAT_EQ(head->material.emissive.r, bright);
+            EXPECT_FLOAT_EQ(light->intensity, lit);
         }
     }
     EXPECT_TRUE(sawDim);

@@ -69,8 +69,24 @@ struct ShadowSettings {
     float bias = 1.5f;
 };
 
+/// A lamp's light: falls off smoothly to nothing at `range` metres, no shadow.
+struct PointLight {
+    Vector3 position;
+    Color color{1.0f, 0.85f, 0.6f, 1};
+    /// Multiplier of color, >= 0.
+    float intensity = 1.0f;
+    /// Metres, > 0.
+    float range = 8.0f;
+};
+
+/// Point lights a frame shades with at most: the nearest to the view.
+constexpr int kMaxPointLights = 8;
+
 struct Environment {
     SunLight sun;
+    /// Point lights lighting the frame, nearest to the view first; pointLightCount of them are used.
+    PointLight pointLights[kMaxPointLights];
+    int pointLightCount = 0;
     AmbientLight ambient;
     Fog fog;
     SkyGradient sky;

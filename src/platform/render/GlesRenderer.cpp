@@ -115,6 +115,9 @@ uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform float uShadowTexel;  // one texel in map units
 uniform sampler2DShadow uShadowMap;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];    // xyz, range (8: kMaxPointLights)
+uniform vec3 uPointColor[8];  // colour times intensity
 out vec4 fragColor;
 
 float ShadowLight() {
@@ -145,7 +148,15 @@ void main() {
     float light = 1.0;
     if (uShadowOn != 0 && ndl > 0.0) light = 1.0 - uShadowStrength * (1.0 - ShadowLight());
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 color = albedo * (ambient + uSunColor * (ndl * light)) + uEmissive;
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorldPos;
+        float k = clamp(1.0 - dot(d, d) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
+        // A little wrap, so the lamp's post and the wall beside it are not cut off sharply.
+        float nl = clamp((dot(n, normalize(d)) + 0.2) / 1.2, 0.0, 1.0);
+        lamps += uPointColor[i] * (k * k * nl);
+    }
+    vec3 color = albedo * (ambient + uSunColor * (ndl * light) + lamps) + uEmissive;
     if (uFog.z > 0.5) {
         float d = distance(vWorldPos, uCameraPos);
         float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
@@ -331,9 +342,13 @@ struct LitProgram {
     GLuint id = 0;
     GLint viewProj, lightViewProj, normalOffset, color, emissive, toSun, sunColor, skyAmbient, groundAmbient,
         cameraPos, fogColor, fog, desaturate, pattern, patternScale, patternContrast, patternTex, shadowOn,
-        shadowStrength, shadowBias, shadowTexel, shadowMap, joints, baseTexOn, baseTex;
+        shadowStrength, shadowBias, shadowTexel, shadowMap, joints, baseTexOn, baseTex, pointCount, pointPos,
+        pointColor;
     void Locate() {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
+        pointCount = u("uPointCount");
+        pointPos = u("uPointPos[0]");
+        pointColor = u("uPointColor[0]");
         baseTexOn = u("uBaseTexOn");
         baseTex = u("uBaseTex");
         joints = u("uJoints[0]");
@@ -426,7 +441,7 @@ struct GlesRenderer::Impl {
     GLuint particleVao = 0, particleVbo = 0;
     size_t particleCapacity = 0;
     GLuint emptyVao = 0;
-    GLuint patternTex[4] = {};
+    GLuint patternTex[kTexturePatternCount] = {};
     GLuint shadowTex = 0, shadowFbo = 0;
     int shadowSize = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -441,7 +456,7 @@ struct GlesRenderer::Impl {
         glDeleteBuffers(1, &particleVbo);
         glDeleteVertexArrays(1, &particleVao);
         glDeleteVertexArrays(1, &emptyVao);
-        glDeleteTextures(4, patternTex);
+        glDeleteTextures(kTexturePatternCount, patternTex);
         glDeleteTextures(1, &shadowTex);
         glDeleteFramebuffers(1, &shadowFbo);
         ReleaseMsaa();
@@ -495,10 +510,11 @@ struct GlesRenderer::Impl {
         glBindVertexArray(0);
 
         // Pattern textures: generated once, tiled with mipmaps so distant floors do not shimmer.
-        glGenTextures(4, patternTex);
-        for (int k = 1; k < 4; ++k) {
+        glGenTextures(kTexturePatternCount, patternTex);
+        for (int k = 1; k < kTexturePatternCount; ++k) {
             auto pattern = static_cast<TexturePattern>(k);
-            Image img = MakePatternImage(pattern, 64);
+            // Material surfaces carry finer detail than the plain patterns.
+            Image img = MakePatternImage(pattern, k > static_cast<int>(TexturePattern::Stripes) ? 256 : 64);
             std::vector<uint8_t> red(static_cast<size_t>(img.width) * img.height);
             for (size_t i = 0; i < red.size(); ++i) red[i] = img.pixels[i * 4];
             glBindTexture(GL_TEXTURE_2D, patternTex[k]);
@@ -508,7 +524,8 @@ struct GlesRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             // Hard-edged patterns stay crisp up close; noise is smooth.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                            pattern == TexturePattern::Noise ? GL_LINEAR : GL_NEAREST);
+                            pattern == TexturePattern::Checker || pattern == TexturePattern::Stripes ? GL_NEAREST
+                                                                                                     : GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         }
@@ -806,6 +823,18 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
     }
 
     Vector3 toSun = -env.sun.direction.normalized();
+    const int points = std::clamp(env.pointLightCount, 0, kMaxPointLights);
+    float pointPos[4 * kMaxPointLights];
+    float pointColor[3 * kMaxPointLights];
+    for (int i = 0; i < points; ++i) {
+        const PointLight& pl = env.pointLights[i];
+        const float k = std::max(0.0f, pl.intensity);
+        const float r = std::max(pl.range, 1e-3f);
+        const float pos[4] = {pl.position.x, pl.position.y, pl.position.z, r};
+        const float col[3] = {pl.color.r * k, pl.color.g * k, pl.color.b * k};
+        std::copy(pos, pos + 4, pointPos + 4 * i);
+        std::copy(col, col + 3, pointColor + 3 * i);
+    }
     const Fog& fog = env.fog;
     float fogOn = fog.enabled ? 1.0f : 0.0f;
 
@@ -847,6 +876,11 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
                 float depthSpan = sh.depthRange > 0 ? 2.0f * sh.depthRange : 1.0f;
                 glUniform1f(L.shadowBias, env.shadows.bias * sh.texelSize / depthSpan);
                 glUniform1f(L.shadowTexel, sh.resolution > 0 ? 1.0f / static_cast<float>(sh.resolution) : 0.0f);
+                glUniform1i(L.pointCount, points);
+                if (points > 0) {
+                    glUniform4fv(L.pointPos, points, pointPos);
+                    glUniform3fv(L.pointColor, points, pointColor);
+                }
             };
             useLit(g.lit);
             glActiveTexture(GL_TEXTURE1);
@@ -866,9 +900,10 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
                 glUniform4f(L.color, m.color.r, m.color.g, m.color.b, m.color.a);
                 SetRgb(L.emissive, m.emissive);
                 int pattern = static_cast<int>(m.pattern);
+                if (pattern < 0 || pattern >= kTexturePatternCount) pattern = 0;
                 glUniform1i(L.pattern, pattern);
                 if (pattern != 0) {
-                    glBindTexture(GL_TEXTURE_2D, g.patternTex[pattern & 3]);
+                    glBindTexture(GL_TEXTURE_2D, g.patternTex[pattern]);
                     glUniform1f(L.patternScale, m.patternScale);
                     glUniform1f(L.patternContrast, Mathf::Clamp01(m.patternContrast));
                 }

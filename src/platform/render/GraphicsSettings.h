@@ -5,7 +5,16 @@
 ///   gfx.frameCap     int    30 or 60 frames per second (default 60)
 ///   gfx.renderScale  float  0.5..1, share of the screen resolution the 3D
 ///                           view is drawn at, then scaled up (default 1)
-///   gfx.quality      int    0 low, 1 medium, 2 high (default 2)
+///   gfx.quality      int    0 low, 1 medium, 2 high (default 2):
+///                           low: no shadows, no anti-aliasing, no clouds,
+///                           no lamp (point) lights, 0.35 of the particles;
+///                           medium: 4x MSAA, 512-texel shadows, the
+///                           kMaxPointLights lamps nearest the view, 0.65
+///                           of the particles; high: as medium with
+///                           1024-texel shadows and every particle. Surface
+///                           textures (one sample a pixel, as the flat
+///                           patterns cost before) and the contact shade
+///                           baked into level vertices stay on every level.
 ///   gfx.vsync        int    0 or 1 (default 1)
 ///   gfx.safeMargin   float  0..12 millimetres kept clear at the left and
 ///                           right edges for a display cut-out (default 0
@@ -53,6 +62,8 @@ struct GraphicsSettings {
     float particleScale() const;
     /// Multisample anti-aliasing, samples per pixel: none on Low, 4 on Medium and High.
     int antiAliasingSamples() const { return quality == GraphicsQuality::Low ? 0 : 4; }
+    /// Lamps' point lights: off on Low.
+    bool pointLights() const { return quality != GraphicsQuality::Low; }
 };
 
 }  // namespace fps

@@ -165,6 +165,94 @@ float TiledNoise(float u, float v, int cells, uint32_t seed) {
     return a + (b - a) * fy;
 }
 
+// Sum of octaves from `cells` on, each twice as fine and half as strong; 0..1.
+float TiledFbm(float u, float v, int cells, int octaves, uint32_t seed) {
+    float sum = 0, weight = 0, w = 1;
+    for (int o = 0; o < octaves; ++o) {
+        sum += w * TiledNoise(u, v, cells << o, seed + static_cast<uint32_t>(o) * 31u);
+        weight += w;
+        w *= 0.5f;
+    }
+    return sum / weight;
+}
+
+float Smooth(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// Distance (in tile units) to the nearest edge of a cell of size w x h whose origin is at 0.
+float EdgeDistance(float x, float y, float w, float h) {
+    float fx = x - std::floor(x / w) * w, fy = y - std::floor(y / h) * h;
+    return std::min(std::min(fx, w - fx), std::min(fy, h - fy));
+}
+
+// The detail textures of materials, 0..1 at tile coordinates u, v in [0, 1).
+float SurfaceValue(TexturePattern pattern, float u, float v, uint32_t seed) {
+    switch (pattern) {
+        case TexturePattern::Brick: {
+            // Four courses, every other one shifted by half a brick.
+            const int row = static_cast<int>(std::floor(v * 4));
+            const float x = u + ((row & 1) ? 0.25f : 0.0f);
+            const int col = static_cast<int>(std::floor(x * 2)) & 1;
+            const float edge = EdgeDistance(x, v, 0.5f, 0.25f);
+            const float mortar = Smooth(0.012f, 0.03f, edge);
+            const float tone = 0.78f + 0.22f * Hash01(col, row, seed);
+            const float grit = 0.85f + 0.15f * TiledFbm(u, v, 16, 3, seed + 5);
+            return 0.35f + (tone * grit - 0.35f) * mortar;
+        }
+        case TexturePattern::Planks: {
+            const int board = static_cast<int>(std::floor(v * 4));
+            const float gap = Smooth(0.006f, 0.02f, EdgeDistance(0.5f, v, 1.0f, 0.25f));
+            // Grain: noise stretched along the board, a different stretch per board.
+            const float grain = TiledFbm(u, v * 0.25f + 0.37f * static_cast<float>(board), 2, 4, seed + 11);
+            const float lines = 0.5f + 0.5f * std::sin((v * 4 + grain * 3.0f) * 6.2831853f * 3.0f);
+            const float tone = 0.75f + 0.25f * Hash01(board, 3, seed);
+            return (tone * (0.78f + 0.22f * lines)) * (0.25f + 0.75f * gap);
+        }
+        case TexturePattern::Plaster: {
+            const float blotch = TiledFbm(u, v, 3, 3, seed + 21);
+            const float speckle = Hash01(static_cast<int>(u * 256), static_cast<int>(v * 256), seed + 22);
+            const float stain = Smooth(0.55f, 0.8f, TiledFbm(u, v, 2, 3, seed + 23));
+            return 0.5f + 0.32f * blotch + 0.18f * speckle - 0.15f * stain;
+        }
+        case TexturePattern::Metal: {
+            // A panel per tile with a dark seam and rivets, brushed streaks, patches of wear.
+            const float seam = Smooth(0.008f, 0.02f, EdgeDistance(u, v, 1.0f, 1.0f));
+            const float brushed = TiledFbm(0.5f, v, 64, 2, seed + 31);  // streaks along u
+            const float wear = Smooth(0.45f, 0.75f, TiledFbm(u, v, 4, 4, seed + 32));
+            float scratch = 1.0f;
+            const float s1 = std::fabs(std::sin((u * 3.0f + v * 7.0f) * 6.2831853f * 2.0f));
+            if (s1 > 0.995f && TiledNoise(u, v, 8, seed + 33) > 0.6f) scratch = 1.15f;
+            const float rx = std::fabs(u - 0.04f), rv = v * 8 - std::floor(v * 8) - 0.5f;
+            const float rivet = (rx < 0.012f && std::fabs(rv) < 0.1f) ? 0.7f : 1.0f;
+            return std::clamp((0.82f + 0.12f * brushed - 0.3f * wear) * scratch * rivet, 0.0f, 1.0f) *
+                   (0.3f + 0.7f * seam);
+        }
+        case TexturePattern::Ground: {
+            const float clods = TiledFbm(u, v, 4, 4, seed + 41);
+            const float fine = Hash01(static_cast<int>(u * 128), static_cast<int>(v * 128), seed + 42);
+            // Pebbles: a few bright and dark spots on a coarse lattice.
+            const float cell = Hash01(static_cast<int>(u * 24), static_cast<int>(v * 24), seed + 43);
+            const float fx = u * 24 - std::floor(u * 24) - 0.5f, fy = v * 24 - std::floor(v * 24) - 0.5f;
+            const float pebble = cell > 0.85f ? Smooth(0.3f, 0.15f, std::sqrt(fx * fx + fy * fy)) : 0.0f;
+            const float grit = TiledFbm(u, v, 32, 2, seed + 44);
+            return std::clamp(0.35f + 0.35f * clods + 0.15f * grit + 0.15f * fine +
+                                  pebble * (cell > 0.93f ? 0.25f : -0.3f),
+                              0.0f, 1.0f);
+        }
+        case TexturePattern::Rock: {
+            const float base = TiledFbm(u, v, 3, 5, seed + 51);
+            // Cracks: where a ridge of the noise crosses its middle.
+            const float ridge = std::fabs(TiledFbm(u, v, 4, 3, seed + 52) - 0.5f);
+            const float crack = Smooth(0.0f, 0.035f, ridge);
+            const float layers = 0.9f + 0.1f * std::sin((v * 6 + base * 2) * 6.2831853f);
+            return (0.5f + 0.5f * base) * layers * (0.45f + 0.55f * crack);
+        }
+        default: return 1.0f;
+    }
+}
+
 }  // namespace
 
 Image MakePatternImage(TexturePattern pattern, int size, uint32_t seed) {
@@ -185,6 +273,12 @@ Image MakePatternImage(TexturePattern pattern, int size, uint32_t seed) {
                     break;
                 }
                 case TexturePattern::None: break;
+                default: {
+                    float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+                    float w = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+                    v = SurfaceValue(pattern, u, w, seed);
+                    break;
+                }
             }
             auto c = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
             img.Set(x, y, {c, c, c, 255});

@@ -55,7 +55,8 @@ float MeanLuminance(const Image& image, PixelRect rect);
 
 /// A square, tileable greyscale pattern `size` pixels wide (a power of two
 /// from 4): checker of 2 x 2 cells, value noise with `seed`, or 2 stripes
-/// along x. None gives plain white.
+/// along x, or the detail texture of a material surface (Brick and after,
+/// tileable too). None gives plain white.
 Image MakePatternImage(TexturePattern pattern, int size = 64, uint32_t seed = 7);
 
 }  // namespace fps

@@ -8,7 +8,16 @@ namespace fps {
 /// Procedural greyscale pattern multiplied over the colour. Patterns are
 /// mapped in world space from the axis the face looks along most (box
 /// mapping), so level geometry of any size gets the same density.
-enum class TexturePattern { None, Checker, Noise, Stripes };
+///
+/// The surfaces after Stripes are detail textures of real materials, one
+/// tile per 1 / patternScale metres: Brick (4 courses of 2 bricks, 0.5 m at
+/// scale 2), Planks (4 boards with grain), Plaster (blotches and fine
+/// speckle), Metal (panel seams, brushed streaks, scratches and wear),
+/// Ground (clods, pebbles and fine grit for sand, dirt and grass) and Rock
+/// (cracks and layers).
+enum class TexturePattern { None, Checker, Noise, Stripes, Brick, Planks, Plaster, Metal, Ground, Rock };
+/// Number of TexturePattern values.
+constexpr int kTexturePatternCount = 10;
 
 struct Material {
     /// Albedo, multiplied with the vertex colour and the draw item's tint.

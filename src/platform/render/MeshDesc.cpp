@@ -1,6 +1,8 @@
 #include "platform/render/MeshDesc.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <functional>
 
 namespace fps {
@@ -68,16 +70,40 @@ MeshDesc MeshDesc::Custom(std::shared_ptr<const MeshData> mesh) {
     return d;
 }
 
-MeshData MeshDesc::Build() const {
-    switch (shape) {
-        case MeshShape::Box: return MakeBox(size, color);
-        case MeshShape::Wedge: return MakeWedge(size, color);
-        case MeshShape::Cylinder: return MakeCylinder(radius, height, segments, color);
-        case MeshShape::Sphere: return MakeSphere(radius, segments, rings, color);
-        case MeshShape::Capsule: return MakeCapsule(radius, height, segments, rings, color);
-        case MeshShape::Custom: return custom ? *custom : MeshData{};
+namespace {
+
+// Darkens each vertex by its height over the mesh's bottom; faces looking up keep their light.
+void ShadeTowardGround(MeshData& m) {
+    if (m.vertices.empty()) return;
+    float bottom = m.vertices.front().position.y;
+    for (const Vertex& v : m.vertices) bottom = std::min(bottom, v.position.y);
+    constexpr float kReach = 2.0f, kDarkest = 0.6f;
+    for (Vertex& v : m.vertices) {
+        if (v.normal.y > 0.7f) continue;
+        const float t = std::clamp((v.position.y - bottom) / kReach, 0.0f, 1.0f);
+        const float k = kDarkest + (1.0f - kDarkest) * t * (2.0f - t);
+        for (int c = 0; c < 3; ++c) v.color[c] = static_cast<uint8_t>(std::lround(v.color[c] * k));
+    }
+}
+
+MeshData BuildShape(const MeshDesc& d) {
+    switch (d.shape) {
+        case MeshShape::Box: return MakeBox(d.size, d.color);
+        case MeshShape::Wedge: return MakeWedge(d.size, d.color);
+        case MeshShape::Cylinder: return MakeCylinder(d.radius, d.height, d.segments, d.color);
+        case MeshShape::Sphere: return MakeSphere(d.radius, d.segments, d.rings, d.color);
+        case MeshShape::Capsule: return MakeCapsule(d.radius, d.height, d.segments, d.rings, d.color);
+        case MeshShape::Custom: return d.custom ? *d.custom : MeshData{};
     }
     return {};
+}
+
+}  // namespace
+
+MeshData MeshDesc::Build() const {
+    MeshData m = BuildShape(*this);
+    if (groundShade && shape != MeshShape::Custom) ShadeTowardGround(m);
+    return m;
 }
 
 bool operator==(const MeshDesc& a, const MeshDesc& b) {
@@ -88,6 +114,7 @@ bool operator==(const MeshDesc& a, const MeshDesc& b) {
     if (UsesRadius(s) && (a.radius != b.radius || a.segments != b.segments)) return false;
     if (UsesHeight(s) && a.height != b.height) return false;
     if (UsesRings(s) && a.rings != b.rings) return false;
+    if (a.groundShade != b.groundShade) return false;
     return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
@@ -109,6 +136,7 @@ size_t MeshDescHash::operator()(const MeshDesc& d) const {
     }
     if (UsesHeight(s)) Mix(h, Bits(d.height));
     if (UsesRings(s)) Mix(h, static_cast<size_t>(d.rings));
+    Mix(h, d.groundShade ? 1u : 0u);
     Mix(h, Bits(d.color.r));
     Mix(h, Bits(d.color.g));
     Mix(h, Bits(d.color.b));

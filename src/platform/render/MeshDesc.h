@@ -29,6 +29,10 @@ struct MeshDesc {
     int rings = 8;
     /// Vertex colour, multiplied with the material and the tint.
     Color color = Color::white;
+    /// Soft contact shadow baked into the vertex colour: the sides darken
+    /// toward the mesh's bottom (to 0.6 within its lowest 2 m), as ambient
+    /// light is blocked where a wall meets the ground. Not for Custom.
+    bool groundShade = false;
     /// Custom only: the mesh itself, shared by identity (terrain, merged level pieces).
     std::shared_ptr<const MeshData> custom;
 

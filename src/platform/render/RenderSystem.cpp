@@ -197,6 +197,7 @@ void RenderSystem::GatherEnvironment(Environment& env) const {
         break;
     }
     for (Light* l : lights_) {
+        if (l->type != LightType::Directional) continue;
         env.sun.direction = l->transform()->forward();
         env.sun.color = l->color;
         env.sun.intensity = std::max(0.0f, l->intensity);
@@ -210,11 +211,46 @@ void RenderSystem::GatherEnvironment(Environment& env) const {
     env.shadows.resolution = std::min(env.shadows.resolution, settings_.shadowResolution());
 }
 
+void RenderSystem::GatherPointLights(const FrameDesc& f, Environment& env) {
+    env.pointLightCount = 0;
+    // Low quality shades with the sun and the sky alone.
+    if (!settings_.pointLights() || f.cameras.empty()) return;
+    // Nearest to the camera that paints the world (a weapon camera only clears depth).
+    Vector3 eye = f.cameras.front().position;
+    for (const RenderCamera& c : f.cameras) {
+        if (c.enabled && (c.clearFlags == ClearFlags::Skybox || c.clearFlags == ClearFlags::SolidColor)) {
+            eye = c.position;
+            break;
+        }
+    }
+    pointScratch_.clear();
+    for (Light* l : lights_) {
+        if (l->type != LightType::Point || l->intensity <= 0 || l->range <= 0) continue;
+        const Vector3 p = l->transform()->position();
+        // Reach counts: a wide light a little further off still lights what is near the view.
+        const float d = std::max(0.0f, Vector3::Distance(p, eye) - l->range);
+        pointScratch_.emplace_back(d, l);
+    }
+    const size_t n = std::min(pointScratch_.size(), static_cast<size_t>(kMaxPointLights));
+    std::partial_sort(pointScratch_.begin(), pointScratch_.begin() + static_cast<std::ptrdiff_t>(n),
+                      pointScratch_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < n; ++i) {
+        const Light* l = pointScratch_[i].second;
+        PointLight& out = env.pointLights[i];
+        out.position = l->transform()->position();
+        out.color = l->color;
+        out.intensity = l->intensity;
+        out.range = l->range;
+    }
+    env.pointLightCount = static_cast<int>(n);
+}
+
 void RenderSystem::Gather(FrameDesc& f) {
     f.Clear();
     GatherEnvironment(f.environment);
 
     for (Camera* c : cameras_) f.cameras.push_back(c->ToRenderCamera());
+    GatherPointLights(f, f.environment);
     if (f.cameras.empty()) {
         // Nothing is seen: clear, and spend nothing on the scene (not even its shadow map).
         RenderCamera blank;

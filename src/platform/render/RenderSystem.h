@@ -166,6 +166,8 @@ private:
     };
 
     void GatherEnvironment(Environment& env) const;
+    /// Picks the point lights nearest to the frame's view (after its cameras are gathered).
+    void GatherPointLights(const FrameDesc& f, Environment& env);
 
     std::unique_ptr<HeadlessRenderer> headless_;
     Renderer* renderer_ = nullptr;
@@ -199,6 +201,7 @@ private:
     std::vector<RenderEnvironment*> environments_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<ParticleSystem*> particleScratch_;
+    std::vector<std::pair<float, Light*>> pointScratch_;
     std::vector<std::pair<int, DrawSource>> drawSources_;
     int nextDrawSource_ = 1;
 

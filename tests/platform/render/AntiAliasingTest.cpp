@@ -31,14 +31,7 @@ protected:
 
     // Pixels neither black nor white: the edge's blend of the two.
     int SoftPixels(GraphicsQuality quality, const char* shot) {
-        GraphicsSettings s;
-        s.quality = quality;
-        render->SetSettings(s);
-        Frame();
-        Image img;
-        EXPECT_TRUE(gles->ReadPixels(img));
-        WritePng(img, std::string(FPS_RENDER_TEST_OUTPUT) + "/" + shot);
-        window->SwapBuffers();
+        const Image img = Capture(quality, std::string(FPS_RENDER_TEST_OUTPUT) + "/" + shot);
         int soft = 0;
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {

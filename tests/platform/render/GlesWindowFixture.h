@@ -15,6 +15,7 @@
 #endif
 
 #include "platform/render/GlesRenderer.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Window.h"
 
@@ -44,6 +45,18 @@ protected:
         }
         ASSERT_TRUE(gles) << error;
         render->SetRenderer(gles.get());
+    }
+    /// Draws a frame at `quality` and reads it back; a non-empty `pngPath` keeps the picture there.
+    Image Capture(GraphicsQuality quality, const std::string& pngPath = "") {
+        GraphicsSettings s;
+        s.quality = quality;
+        render->SetSettings(s);
+        Frame();
+        Image shot;
+        EXPECT_TRUE(gles->ReadPixels(shot));
+        if (!pngPath.empty()) WritePng(shot, pngPath);
+        window->SwapBuffers();
+        return shot;
     }
     void TearDown() override {
         if (gles) {

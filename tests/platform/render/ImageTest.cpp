@@ -132,5 +132,26 @@ TEST(Patterns, NoiseIsVariedSeededAndTiles) {
     EXPECT_LE(maxWrap, maxInside + 1);
 }
 
+// The material surfaces: each a tileable picture with real detail, not a flat tone.
+TEST(Patterns, MaterialSurfacesHaveDetailAndTile) {
+    const std::pair<TexturePattern, const char*> surfaces[] = {
+        {TexturePattern::Brick, "brick"},   {TexturePattern::Planks, "planks"}, {TexturePattern::Plaster, "plaster"},
+        {TexturePattern::Metal, "metal"},   {TexturePattern::Ground, "ground"}, {TexturePattern::Rock, "rock"}};
+    const Image plain = MakePatternImage(TexturePattern::None, 128);
+    for (const auto& [pattern, name] : surfaces) {
+        const Image a = MakePatternImage(pattern, 128);
+        EXPECT_GT(CountDistinctColors(a), 40) << name;
+        EXPECT_LT(MeanLuminance(a, {0, 0, 128, 128}), MeanLuminance(plain, {0, 0, 128, 128}) - 10.0f) << name;
+        // Seamless in both directions: the wrap's mean step is like a step inside.
+        double inside = 0, wrap = 0;
+        for (int k = 0; k < 128; ++k) {
+            for (int j = 0; j + 1 < 128; ++j)
+                inside += std::abs(a.At(j, k).r - a.At(j + 1, k).r) + std::abs(a.At(k, j).r - a.At(k, j + 1).r);
+            wrap += std::abs(a.At(127, k).r - a.At(0, k).r) + std::abs(a.At(k, 127).r - a.At(k, 0).r);
+        }
+        EXPECT_LE(wrap / 256.0, 3.0 * inside / (2.0 * 127 * 128) + 2.0) << name;
+    }
+}
+
 }  // namespace
 }  // namespace fps

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshDesc.h"
 
 namespace fps {
 namespace {
@@ -165,6 +166,30 @@ TEST(MeshColor, GeneratorsAndSetColorWriteVertexBytes) {
     m.SetColor({0, 0, 1, 0.5f});
     EXPECT_EQ(m.vertices[0].color[2], 255);
     EXPECT_EQ(m.vertices[0].color[3], 128);
+}
+
+// A wall's foot darkens where ambient light is blocked by the ground; its
+// top face and a plain box keep full light, and the shade is part of the key.
+TEST(MeshColor, GroundShadeDarkensTheSidesTowardTheFoot) {
+    MeshDesc wall = MeshDesc::Box({4, 3, 0.4f});
+    wall.groundShade = true;
+    const MeshData m = wall.Build();
+    int foot = 0, top = 0;
+    for (const Vertex& v : m.vertices) {
+        if (v.normal.y > 0.7f) {
+            EXPECT_EQ(v.color[0], 255) << "faces looking up keep their light";
+            ++top;
+        } else if (v.position.y < -1.4f) {
+            EXPECT_LE(v.color[0], 160) << "the foot of a side";
+            ++foot;
+        } else if (std::abs(v.normal.y) < 0.1f) {
+            EXPECT_GE(v.color[0], 240) << "the head of a side, 3 m up";
+        }
+    }
+    EXPECT_GT(foot, 0);
+    EXPECT_GT(top, 0);
+    for (const Vertex& v : MeshDesc::Box({4, 3, 0.4f}).Build().vertices) EXPECT_EQ(v.color[0], 255);
+    EXPECT_FALSE(wall == MeshDesc::Box({4, 3, 0.4f}));
 }
 
 TEST(Terrain, GridHeightsBecomeUpFacingCells) {
