@@ -1,5 +1,6 @@
 #include "player/PlayerRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -40,6 +41,7 @@
 #include "player/NpcPlayerLink.h"
 #include "player/PlayerKitHooks.h"
 #include "player/TpsBodyTag.h"
+#include "player/ViewWeaponModel.h"
 #include "player/WeaponAnimationEventHandler.h"
 
 namespace fps {
@@ -50,6 +52,11 @@ namespace {
 // nearest distance behind it.
 constexpr float kThirdPersonSideOffset = 0.9f;
 constexpr float kThirdPersonNearest = 3.0f;
+// The main camera's near plane when it draws the first-person arms, metres.
+constexpr float kViewModelNearClip = 0.05f;
+// The arms' eye from the camera, metres: a little forward and to the right,
+// so the weapon sits smaller in the lower right corner.
+constexpr Vector3 kViewArmsEye{0.05f, -0.03f, 0.1f};
 
 // What the player's body bumps into: everything but its own rig.
 constexpr LayerMask kPlayerMoveMask =
@@ -233,15 +240,6 @@ protected:
     }
 
 private:
-    // The weapon model by the weapon's shown name (the cards keep their ids elsewhere).
-    static std::string WeaponModelFile(const std::string& name) {
-        static const std::pair<const char*, const char*> kByWord[] = {
-            {"Pistol", "pistol_m9"}, {"Shotgun", "shotgun_pump"}, {"Knife", "knife_combat"}, {"SMG", "smg_compact"},
-            {"Marksman", "sniper_marksman"}, {"Sniper", "sniper_bolt"}, {"Rifle", "rifle_ak"}};
-        for (const auto& [word, id] : kByWord)
-            if (name.find(word) != std::string::npos) return std::string("weapons/") + id + ".glb";
-        return {};
-    }
     std::string held_ = "-";
 };
 
@@ -384,6 +382,12 @@ PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
         muzzle->SetActive(false);
         events->MuzzleParticles = muzzle;
         events->TpMuzzleParticles = tpMuzzle;
+        // The arms holding the weapon's own model, where both load; the eye
+        // sits at the camera while the aim pivot holds the hip position.
+        if (BuildViewWeaponModel(*model, *wc, muzzle, kViewArmsEye - aim->hipPosition)) {
+            // The hands come closer to the eye than the world ever does.
+            view->nearClipPlane = std::min(view->nearClipPlane, kViewModelNearClip);
+        }
         GameObject* origin = GameObject::Create("ShotOrigin", w->transform());
         origin->transform()->setLocalPosition(gun ? GunMuzzle(*gun) : Vector3(0, 0, 0.3f));
         GameObject* bullet = BuildReplayBullet(w->transform());

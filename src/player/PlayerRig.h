@@ -16,7 +16,10 @@
 ///           one object per weapon (inactive unless current): WeaponController
 ///             "Model": WeaponAnimationEventHandler and the gun's PartModel,
 ///             "Muzzle" (a ParticleSystem), "ShotOrigin", "BulletTimeBullet"
-///             (inactive: the replay's round, a brass capsule and a glowing trail)
+///             (inactive: the replay's round, a brass capsule and a glowing trail);
+///             where the arms and the weapon's model load, "ViewArms" (the
+///             arms holding the model, ViewWeaponModel) draws instead of the
+///             PartModel, and "Eject" marks the model's ejection port
 ///
 /// The third-person camera keeps 0.9 m to the side of the body and at least
 /// 3 m behind it, so the body stands beside the aim point.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +29,7 @@
 #include "platform/device/PlayerPrefs.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ModelAsset.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
@@ -71,6 +75,24 @@ public:
     void ShowKillEffect(bool headShot) override {
         ++killEffects;
         headShots += headShot ? 1 : 0;
+    }
+};
+
+/// A models folder of one test's own, empty, in place of the shipped one
+/// (and no data folder's replacements) until it goes out of scope.
+struct TestModelsFolder {
+    std::filesystem::path folder;
+    explicit TestModelsFolder(const std::string& name)
+        : folder(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder);
+        ModelLibrary::Clear();
+        ModelLibrary::SetModelsFolder(folder);
+        ModelLibrary::SetDataFolder(folder / "no-data");
+    }
+    ~TestModelsFolder() {
+        ModelLibrary::SetModelsFolder({});
+        ModelLibrary::Clear();
+        std::filesystem::remove_all(folder);
     }
 };
 

@@ -53,19 +53,8 @@ TEST_F(PlayerRigTest, TheViewCameraFollowsTheSightsAndTheBodyShowsOnlyInThirdPer
 }
 
 TEST_F(PlayerRigTest, WithAPlayerModelTheThirdPersonBodyIsSkinnedAndHoldsTheWeapon) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("player_models_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    struct Restore {
-        std::filesystem::path folder;
-        ~Restore() {
-            ModelLibrary::SetModelsFolder({});
-            ModelLibrary::Clear();
-            std::filesystem::remove_all(folder);
-        }
-    } restore{folder};
-    ModelLibrary::SetModelsFolder(folder);
-    ModelLibrary::SetDataFolder(folder / "no-data");
+    const TestModelsFolder models("player_models");
+    const std::filesystem::path& folder = models.folder;
     WriteFile(folder / "characters/player.glb", ToGlb(SkinnedQuadModel()));
     WriteFile(folder / "weapons/sniper_bolt.glb", ToGlb(RigidQuadModel()));
 
