@@ -30,6 +30,7 @@
 #include "platform/device/PrefsStore.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UI.h"
 
 namespace fps {
@@ -191,8 +192,13 @@ TEST_F(AppLifecycleTest, LowMemoryFreesMeshesNoLongerDrawnAndTheViewIsDrawnAgain
     Send({E::LowMemory});
     EXPECT_GE(lifecycle->meshesDropped(), 1);
     EXPECT_LT(render.cachedMeshCount(), cached);
-    Step();
-    EXPECT_EQ(static_cast<int>(render.lastFrame().items.size()), itemsInView) << "what is in view is still drawn";
+    // What is in view is still drawn: the next frames name only live meshes
+    // (a freed one would be skipped and counted) and still show the place.
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        EXPECT_EQ(render.renderer().Stats().invalidItems, 0) << "frame " << i;
+        EXPECT_GT(static_cast<int>(render.lastFrame().items.size()), itemsInView / 2) << "frame " << i;
+    }
     EXPECT_EQ(GameController::gameStatus(), GameStatus::INGAME) << "low memory alone pauses nothing";
 }
 

@@ -17,8 +17,7 @@ protected:
         es = MakeEventSystem();
         canvas = MakeCanvas();
         // A large area under everything that takes touches itself (the look area, say).
-        int ignored = 0;
-        backdrop = MakeButton("Backdrop", canvas, {}, {1280, 720}, &ignored)->gameObject();
+        backdrop = MakeButton("Backdrop", canvas, {}, {1280, 720}, &backdropClicks)->gameObject();
         small = MakeButton("Small", canvas, {0, 0}, {40, 40}, &smallClicks)->gameObject();
         // A neighbour 60 pixels right of it, made later: drawn above it.
         neighbour = MakeButton("Neighbour", canvas, {60, 0}, {40, 40}, &neighbourClicks)->gameObject();
@@ -30,7 +29,7 @@ protected:
     GameObject* backdrop = nullptr;
     GameObject* small = nullptr;
     GameObject* neighbour = nullptr;
-    int smallClicks = 0, neighbourClicks = 0;
+    int smallClicks = 0, neighbourClicks = 0, backdropClicks = 0;
 };
 
 TEST_F(TouchReach, ATouchBesideASmallControlHitsItTheMouseDoesNot) {
@@ -64,6 +63,7 @@ TEST_F(TouchReach, ATapBesideAButtonClicksIt) {
     es->PointerDown(EventSystem::kMousePointerId, Centre({0, 40}));
     es->PointerUp(EventSystem::kMousePointerId, Centre({0, 40}));
     EXPECT_EQ(smallClicks, 1) << "the mouse is precise";
+    EXPECT_EQ(backdropClicks, 1) << "it pressed what is under it";
     es->minimumTouchMillimetres = 0;
     es->PointerDown(4, Centre({0, 40}));
     es->PointerUp(4, Centre({0, 40}));
