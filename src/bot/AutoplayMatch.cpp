@@ -87,6 +87,7 @@ AutoplayResult RunAutoplayMatch(Engine& engine, const AutoplayOptions& options, 
         report.realTime = frames.realTime;
         report.frameMeanMs = frames.frameMeanMs;
         report.frameMaxMs = frames.frameMaxMs;
+        report.frameMs = frames.frameMs;
         result.report = report;
         result.won = outcome == "won";
         report.Print(out);

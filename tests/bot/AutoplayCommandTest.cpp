@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sstream>
 #include <string>
 
@@ -38,6 +40,13 @@ TEST(AutoplayCommandTest, AWonMatchExitsZeroAndTheSameSeedPlaysTheSame) {
     }
     EXPECT_FALSE(PlayedLines(first.output).empty());
     EXPECT_EQ(PlayedLines(first.output), PlayedLines(second.output));
+    // The frames' spread comes from the frames played, not a blank.
+    const size_t at = first.output.find("\nframe cost median ");
+    ASSERT_NE(at, std::string::npos);
+    double median = 0, p99 = 0;
+    ASSERT_EQ(std::sscanf(first.output.c_str() + at, "\nframe cost median %lf ms, p99 %lf ms", &median, &p99), 2);
+    EXPECT_GT(median, 0.0);
+    EXPECT_GE(p99, median);
 }
 
 TEST(AutoplayCommandTest, AMatchOutOfTimeExitsOne) {
