@@ -110,9 +110,12 @@ InGameController* BuildHud(GameController* game, GameMode mode) {
     OnClick(MakeButton(canvas, "PauseButton", {kTopRight, kTopRight, {-16, -16}, {64, 64}}, "II"),
             [game] { game->GamePaused(); });
 
-    // The ammunition under the health bar; the prompt and the reload bar below the crosshair.
+    // The ammunition under the health bar's caption, clear of the radar below
+    // the bar (the radar is drawn in screen pixels, not canvas units, so on
+    // large screens it reaches further down than this canvas's units say) and
+    // below the clock's row; the prompt and the reload bar below the crosshair.
     auto* ammo = canvas->gameObject()->AddComponent<AmmoReadout>();
-    ammo->AmmoText = MakeLabel(canvas, "AmmoText", {kTopLeft, kTopLeft, {16, -52}, {260, 48}}, "", 36,
+    ammo->AmmoText = MakeLabel(canvas, "AmmoText", {kTopLeft, kTopLeft, {286, -76}, {180, 40}}, "", 32,
                                TextAnchor::MiddleLeft);
     ammo->ReloadPrompt = MakeLabel(canvas, "ReloadPrompt", {kCentre, kCentre, {0, -80}, {400, 44}},
                                    AmmoReadout::kReloadPrompt, 30);

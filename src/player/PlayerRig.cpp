@@ -232,15 +232,18 @@ protected:
         if (s->enabled() != t->visible) s->setEnabled(t->visible);
         s->Play(ClipOfPose(t->kind), t->normalizedTime);
         const WeaponController* w = t->inventory ? t->inventory->CurrentWeapon() : nullptr;
+        // The model changes with the weapon in hand, not every frame.
+        if (attached_ && w == heldWeapon_) return;
+        attached_ = true;
+        heldWeapon_ = w;
         const std::string gun = w ? WeaponModelFile(w->weaponName) : std::string();
-        if (gun == held_) return;
-        held_ = gun;
         s->Detach("Weapon.R");
         if (auto model = gun.empty() ? nullptr : ModelLibrary::Get(gun)) s->Attach("Weapon.R", model);
     }
 
 private:
-    std::string held_ = "-";
+    const WeaponController* heldWeapon_ = nullptr;
+    bool attached_ = false;
 };
 
 }  // namespace

@@ -19,7 +19,7 @@
 ///             (inactive: the replay's round, a brass capsule and a glowing trail);
 ///             where the arms and the weapon's model load, "ViewArms" (the
 ///             arms holding the model, ViewWeaponModel) draws instead of the
-///             PartModel, and "Eject" marks the model's ejection port
+///             PartModel
 ///
 /// The third-person camera keeps 0.9 m to the side of the body and at least
 /// 3 m behind it, so the body stands beside the aim point.

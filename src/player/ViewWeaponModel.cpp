@@ -96,12 +96,10 @@ void ViewWeaponModel::LateUpdate() {
     const std::string_view clip = ClipNow(t);
     a->Play(clip, t);
     GameObject* m = muzzle.get();
-    GameObject* e = eject.get();
-    if (!m && !e) return;
+    if (!m) return;
     Matrix4x4 hand;
     if (!a->NodeWorldMatrix(kHand, hand)) return;
-    if (m) m->transform()->setPosition(hand.MultiplyPoint3x4(muzzleInWeapon));
-    if (e) e->transform()->setPosition(hand.MultiplyPoint3x4(ejectInWeapon));
+    m->transform()->setPosition(hand.MultiplyPoint3x4(muzzleInWeapon));
 }
 
 ViewWeaponModel* BuildViewWeaponModel(GameObject& model, WeaponController& weapon, GameObject* muzzle,
@@ -126,11 +124,6 @@ ViewWeaponModel* BuildViewWeaponModel(GameObject& model, WeaponController& weapo
     view->arms = skin;
     view->muzzle = muzzle;
     RestPosition(*gun, "Muzzle", view->muzzleInWeapon);
-    if (RestPosition(*gun, "Eject", view->ejectInWeapon)) {
-        GameObject* eject = GameObject::Create("Eject", model.transform());
-        eject->setLayer(model.layer());
-        view->eject = eject;
-    }
     return view;
 }
 

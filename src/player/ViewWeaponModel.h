@@ -16,8 +16,7 @@
 /// each shot or swing, "sprint" while the weapon is lowered for a sprint,
 /// "idle" otherwise.
 ///
-/// The first-person muzzle flash (and the "Eject" object, where casings
-/// leave) follow the weapon model's "Muzzle" and "Eject" nodes.
+/// The first-person muzzle flash follows the weapon model's "Muzzle" node.
 
 #include <memory>
 #include <string>
@@ -39,16 +38,14 @@ class ViewWeaponModel final : public Behaviour {
 public:
     Ref<WeaponController> weapon;
     Ref<SkinnedModel> arms;
-    /// Moved to the weapon model's "Muzzle" / "Eject" nodes each frame (either may be null).
+    /// Moved to the weapon model's "Muzzle" node each frame (may be null).
     Ref<GameObject> muzzle;
-    Ref<GameObject> eject;
 
     /// The clip the arms should play now and its normalized time.
     std::string_view ClipNow(float& normalizedTime);
 
     /// Where the weapon model's nodes sit in its own frame.
     Vector3 muzzleInWeapon{0, 0, 0.3f};
-    Vector3 ejectInWeapon;
 
 protected:
     void LateUpdate() override;

@@ -188,8 +188,10 @@ TEST_F(AppLifecycleTest, LowMemoryFreesMeshesNoLongerDrawnAndTheViewIsDrawnAgain
     // Meshes made for nothing in view (a level left behind) are what the system can give back.
     render.MeshFor(MeshDesc::Box(Vector3(123.0f, 1.0f, 1.0f)));
     const int cached = render.cachedMeshCount();
+    const unsigned generation = render.generation();
 
     Send({E::LowMemory});
+    EXPECT_NE(render.generation(), generation) << "models that keep mesh ids (one hidden now, say) look them up again";
     EXPECT_GE(lifecycle->meshesDropped(), 1);
     EXPECT_LT(render.cachedMeshCount(), cached);
     // What is in view is still drawn: the next frames name only live meshes

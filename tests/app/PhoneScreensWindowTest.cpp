@@ -198,7 +198,7 @@ TEST_P(PhoneScreensWindow, MatchTouchControlsAndScopeFit) {
         {"TouchControls", "ReloadButton"}, {"TouchControls", "JumpButton"},   {"TouchControls", "CrouchButton"},
         {"TouchControls", "UseButton"},    {"TouchControls", "CameraButton"}, {"TouchControls", "BulletTimeButton"},
         {"HUD", "PauseButton"},            {"HUD", "TimerText", false},       {"HUD", "TotalEnemyCountText", false},
-        {"HUD", "CurrentEnemyCountText", false},
+        {"HUD", "CurrentEnemyCountText", false}, {"HUD", "AmmoText", false},
     };
     const std::vector<Control> scope = {
         {"ScopeOverlay", "ZoomLevel", false}, {"ScopeOverlay", "ZeroDistance", false},

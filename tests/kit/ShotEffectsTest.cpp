@@ -63,7 +63,7 @@ protected:
         for (int i = 0; i < 2000 && weapon->shotsFired < goal; ++i) Frames(1);
         Hold(InputButton::Fire, false);
     }
-    /// Someone to shoot: a body part 0.3 m deep (an NPC hit zone) with its chest at `chest`.
+    /// Someone to shoot: an NPC hit zone 0.3 m deep with its chest at `chest`.
     static GameObject* Body(Vector3 chest) {
         GameObject* npc = GameObject::Create("Npc");
         npc->AddComponent<RecordingTarget>();

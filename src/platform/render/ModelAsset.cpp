@@ -12,10 +12,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "platform/device/DataFolder.h"
 #include "platform/engine/Content.h"
@@ -714,11 +712,9 @@ ModelLoad LoadModelFromMemory(const uint8_t* data, size_t size, const std::strin
 
 ModelLoad LoadModelFile(const std::filesystem::path& path, const std::string& name) {
     const std::string shown = name.empty() ? path.string() : name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, shown + ": file: cannot be opened"};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
+    // Through the one content reader, which reads inside the APK on Android.
+    std::string data;
+    if (!ReadTextFile(path, data)) return {nullptr, shown + ": file: cannot be opened"};
     return LoadModelFromMemory(reinterpret_cast<const uint8_t*>(data.data()), data.size(), shown);
 }
 

@@ -156,6 +156,9 @@ int RenderSystem::DropUnusedMeshes() {
         }
     }
     customSwept_ = customMeshes_.size();
+    // Components that keep mesh ids (models not drawn this frame among them)
+    // look them up again, so none is left naming a freed one.
+    if (freed > 0) ++generation_;
     return freed;
 }
 

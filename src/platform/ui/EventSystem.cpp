@@ -79,7 +79,8 @@ GameObject* EventSystem::Raycast(Vector2 screen) const {
 }
 
 GameObject* EventSystem::RaycastTouch(Vector2 screen) const {
-    const float minimum = minimumTouchMillimetres > 0 ? Screen::PixelsForMillimetres(minimumTouchMillimetres) : 0.0f;
+    if (minimumTouchMillimetres <= 0) return Raycast(screen);
+    const float minimum = Screen::PixelsForMillimetres(minimumTouchMillimetres);
     Canvas::CollectGraphics(scratch_);
     Graphic* nearest = nullptr;
     float nearestDistance = 0;
