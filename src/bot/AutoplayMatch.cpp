@@ -170,7 +170,11 @@ AutoplayResult RunAutoplayMatch(Engine& engine, const AutoplayOptions& options, 
         if (status == GameStatus::GAMEOVER) {
             if (overAt < 0) overAt = now;
             // A frame later the bot has printed the ending.
-            if (now > overAt + 1e-6) return finish(bot->report().result.empty() ? "lost" : bot->report().result);
+            if (now > overAt + 1e-6) {
+                const std::string outcome = bot->report().result.empty() ? "lost" : bot->report().result;
+                if (outcome != "won") bot->DescribeState(out);  // where the fight was lost
+                return finish(outcome);
+            }
         }
         if (inPlaySince >= 0 && now - inPlaySince >= options.timeLimit && status != GameStatus::GAMEOVER) {
             out << "time limit of " << options.timeLimit << " s reached\n";

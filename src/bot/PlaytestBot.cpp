@@ -16,6 +16,7 @@
 #include "kit/NpcAgent.h"
 #include "kit/NpcHealth.h"
 #include "kit/NpcRegistry.h"
+#include "kit/NpcWeapon.h"
 #include "kit/PlayerMotor.h"
 #include "kit/SightsController.h"
 #include "kit/WeaponController.h"
@@ -37,6 +38,8 @@ constexpr float kKillWindow = 1.5f;
 // Flat metres the player must cover per second of walking before it counts as stuck.
 constexpr float kStuckDistance = 0.3f;
 constexpr float kStuckSeconds = 1.0f;
+// Taken off a threat's distance when targets are ranked: beyond any distance in a level.
+constexpr float kThreatFirst = 100000.0f;
 
 std::string CleanName(const std::string& name) {
     std::string n = name;
@@ -86,15 +89,22 @@ bool ShotDirection(const WeaponController& weapon, Vector3 target, Vector3& from
     return true;
 }
 
-// How far the weapon is worth firing: melee reach, the distance a ballistic
-// bullet flies, or where its spread (with the sights raised) still keeps
-// most shots on a body, metres.
-float EffectiveRange(const WeaponController& weapon) {
+// The farthest a weapon's shot reaches at all, metres.
+float FullRange(const WeaponController& weapon) {
     if (weapon.IsMelee()) return weapon.meleeRange;
     float r = weapon.range;
     if (const BulletProperties* props = weapon.m_bulletProperties.get(); props && weapon.useActionCamera) {
         r = Mathf::Min(r, props->MuzzleVelocity() * props->LifeTime() * 0.95f);
     }
+    return r;
+}
+
+// How far the weapon is worth firing: melee reach, the distance a ballistic
+// bullet flies, or where its spread (with the sights raised) still keeps
+// most shots on a body, metres.
+float EffectiveRange(const WeaponController& weapon) {
+    if (weapon.IsMelee()) return weapon.meleeRange;
+    float r = FullRange(weapon);
     const float spread = weapon.canZoom ? weapon.zoomSpread : weapon.shotSpread;
     if (spread > 0.01f) r = Mathf::Min(r, Mathf::Max(0.35f / Mathf::Tan(spread * Mathf::Deg2Rad), 10.0f));
     return r;
@@ -159,6 +169,9 @@ void PlaytestBot::TrackNpcs() {
         t.health = owner->gameObject()->GetComponent<NpcHealth>();
         t.name = CleanName(owner->gameObject()->name());
         t.lastHp = t.health ? t.health->hitPoints : 0.0f;
+        t.weapon = owner->gameObject()->GetComponent<NpcWeapon>();
+        t.lastHitsLanded = t.weapon ? t.weapon->hitsLanded() : 0;
+        t.fromWave = a->spawner() != nullptr;
         npcs_.push_back(std::move(t));
     }
 }
@@ -251,14 +264,31 @@ void PlaytestBot::ObserveCombat() {
                                           std::to_string(total) + " counted)");
     }
 
-    // Damage taken.
+    // Damage taken, and who dealt it: the guns that landed a hit since the last frame.
+    std::string by;
+    const Vector3 at = transform()->position();
+    for (Tracked& t : npcs_) {
+        if (!t.weapon) continue;
+        const int landedNow = t.weapon->hitsLanded();
+        Transform* aimedAt = t.owner && t.agent ? t.agent->currentTarget() : nullptr;
+        // A hit on another NPC is not ours.
+        if (landedNow > t.lastHitsLanded && aimedAt && !aimedAt->GetComponentInParent<NpcHealth>()) {
+            t.lastHurtPlayer = now;
+            char who[96];
+            std::snprintf(who, sizeof who, "%s%s %.0f m", by.empty() ? " by " : ", ", t.name.c_str(),
+                          Vector3::Distance(at, t.agent->agentTransform()->position()));
+            by += who;
+        }
+        t.lastHitsLanded = landedNow;
+    }
     const float hp = player_->hitPoints;
-    if (lastHp_ >= 0 && hp < lastHp_) {
+    hurtNow_ = lastHp_ >= 0 && hp < lastHp_;
+    if (hurtNow_) {
         const float lost = lastHp_ - hp;
         report_.damageTaken += lost;
         char line[64];
         std::snprintf(line, sizeof line, "hurt -%.0f (hp %.0f)", lost, Mathf::Max(hp, 0.0f));
-        Emit(line);
+        Emit(line + by);
     }
     lastHp_ = hp;
 
@@ -275,6 +305,22 @@ void PlaytestBot::ObserveCombat() {
         Emit(zoomed ? "zoom in" : "zoom out");
     }
     wasZoomed_ = zoomed;
+}
+
+bool PlaytestBot::Threatening(const Tracked& t) const {
+    return t.owner && Time::time() - t.lastHurtPlayer <= settings.threatMemory;
+}
+
+float PlaytestBot::ThreatReach(const WeaponController& weapon) const {
+    if (weapon.IsMelee()) return weapon.meleeRange;
+    return Mathf::Min(EffectiveRange(weapon) * settings.threatReach, FullRange(weapon));
+}
+
+float PlaytestBot::ReachAgainst(const WeaponController& weapon, const NpcAgent* npc) const {
+    for (const Tracked& t : npcs_) {
+        if (npc && t.agent == npc && Threatening(t)) return ThreatReach(weapon);
+    }
+    return EffectiveRange(weapon);
 }
 
 Vector3 PlaytestBot::ChestOf(NpcAgent& npc) const {
@@ -299,16 +345,23 @@ NpcAgent* PlaytestBot::PickTarget(float& distance) {
     const Vector3 from = transform()->position() + Vector3::up * motor_->midPos;
     float reach = settings.sightRange;
     if (weapon && !weapon->IsMelee()) reach = Mathf::Min(reach, weapon->range);
+    const float answered = weapon ? ThreatReach(*weapon) : reach;
     NpcAgent* best = nullptr;
     Behaviour* bestOwner = nullptr;
+    float bestScore = Mathf::Infinity;
     distance = reach;
     for (Tracked& t : npcs_) {
         if (t.dead || !t.owner || !t.agent->usable()) continue;
         Vector3 aim;
         const float d = Vector3::Distance(from, ChestOf(*t.agent));
-        if (d >= distance) continue;
+        if (d >= reach) continue;
+        // Whoever is hurting us and can be answered comes first.
+        const bool threat = Threatening(t) && d <= answered;
+        const float score = threat ? d - kThreatFirst : d;
+        if (score >= bestScore) continue;
         // Seen from the head, or from the camera (the third-person view looks over obstacles).
         if (!Visible(*t.agent, from, aim) && !(weapon && Visible(*t.agent, weapon->AimOrigin(), aim))) continue;
+        bestScore = score;
         distance = d;
         best = t.agent;
         bestOwner = t.owner.get();
@@ -333,16 +386,30 @@ NpcAgent* PlaytestBot::NearestEnemy(float& distance) {
     return best;
 }
 
-void PlaytestBot::PlanRetreat(NpcAgent* threat) {
+void PlaytestBot::PlanRetreat(NpcAgent* threat, bool again) {
     const Vector3 at = transform()->position();
-    const Vector3 eye = threat->EyePosition();
+    const Vector3 head = at + Vector3::up * 1.4f;
     const NavigationSystem* nav = NavigationSystem::Current();
     const NavMesh* mesh = nav ? nav->navMesh() : nullptr;
-    Vector3 bestPoint = at + FlatDir(at - threat->agentTransform()->position()) * settings.coverRadius;
+    // Cover from everyone who sees the bot now (the threat when nobody does).
+    std::vector<Vector3> eyes;
+    for (Tracked& t : npcs_) {
+        if (t.dead || !t.owner || !t.agent->usable()) continue;
+        const Vector3 eye = t.agent->EyePosition();
+        Hit hit;
+        if (Vector3::Distance(eye, head) <= settings.sightRange &&
+            !Physics::Linecast(eye, head, hit, kCoverMask, QueryTriggerInteraction::Ignore)) {
+            eyes.push_back(eye);
+        }
+    }
+    if (eyes.empty()) eyes.push_back(threat->EyePosition());
+    const Vector3 threatAt = threat->agentTransform()->position();
+    Vector3 bestPoint = at + FlatDir(at - threatAt) * settings.coverRadius;
     float bestScore = -Mathf::Infinity;
     constexpr int kDirections = 16;
-    for (int ring = 0; ring < 2 && mesh; ++ring) {
-        const float radius = settings.coverRadius * (ring == 0 ? 1.0f : 0.6f);
+    constexpr float kRings[] = {0.6f, 1.0f, 1.6f};
+    for (int ring = 0; ring < 3 && mesh; ++ring) {
+        const float radius = settings.coverRadius * kRings[ring];
         for (int i = 0; i < kDirections; ++i) {
             const float a = (360.0f / kDirections) * i * Mathf::Deg2Rad;
             const NavMeshHit sample = mesh->SamplePosition(at + Vector3(Mathf::Sin(a), 0, Mathf::Cos(a)) * radius, 2.0f);
@@ -351,22 +418,27 @@ void PlaytestBot::PlanRetreat(NpcAgent* threat) {
             if (path.status != NavPathStatus::Complete) continue;
             const float length = path.Length();
             if (length > radius * 2.5f) continue;
-            const Vector3 head = sample.position + Vector3::up * 1.4f;
-            Hit hit;
-            const bool hidden = Physics::Linecast(eye, head, hit, kCoverMask, QueryTriggerInteraction::Ignore);
-            const float away = Flat(sample.position, threat->agentTransform()->position());
-            const float score = (hidden ? 1000.0f : 0.0f) + away - 0.3f * length;
+            const Vector3 there = sample.position + Vector3::up * 1.4f;
+            int seen = 0;
+            for (const Vector3& eye : eyes) {
+                Hit hit;
+                if (!Physics::Linecast(eye, there, hit, kCoverMask, QueryTriggerInteraction::Ignore)) ++seen;
+            }
+            const float away = Flat(sample.position, threatAt);
+            const float score = -1000.0f * static_cast<float>(seen) + away - 0.3f * length;
             if (score > bestScore) {
                 bestScore = score;
                 bestPoint = sample.position;
             }
         }
     }
-    retreating_ = true;
-    retreatUntil_ = Time::time() + settings.retreatSeconds;
-    nextRetreatAllowed_ = Time::time() + settings.retreatCooldown;
+    const float now = Time::time();
+    lastCoverPlan_ = now;
     hasGoal_ = false;
     SetGoal(bestPoint);
+    if (again) return;  // the same retreat, from a better spot
+    retreating_ = true;
+    retreatUntil_ = now + settings.retreatSeconds;
     ++report_.retreats;
     Emit("retreat");
 }
@@ -546,7 +618,8 @@ void PlaytestBot::Fire(WeaponController& weapon, NpcAgent* target, float distanc
     if (target) {
         const float cone = Mathf::Clamp(Mathf::Atan2(settings.fireRadius, Mathf::Max(distance, 0.1f)) * Mathf::Rad2Deg,
                                         settings.minFireCone, settings.maxFireCone);
-        const bool inReach = weapon.IsMelee() ? distance <= weapon.meleeRange + 0.3f : distance <= EffectiveRange(weapon);
+        const bool inReach =
+            weapon.IsMelee() ? distance <= weapon.meleeRange + 0.3f : distance <= ReachAgainst(weapon, target);
         const bool ready = weapon.Ready() && !weapon.lastReload && !inventory_->switching &&
                            (weapon.IsMelee() || weapon.bulletsLeft > 0);
         shoot = inReach && ready && error <= cone;
@@ -601,9 +674,9 @@ void PlaytestBot::DescribeState(std::ostream& to) const {
         if (Physics::Linecast(eye, ChestOf(*t.agent), hit, kCoverMask, QueryTriggerInteraction::Ignore)) {
             sight = "hidden by " + (hit.gameObject() ? hit.gameObject()->name() : std::string("?"));
         }
-        std::snprintf(line, sizeof line, "left: %s at (%.1f, %.1f, %.1f), %.1f m, hp %.0f, %s, %s%s\n",
-                      t.name.c_str(), p.x, p.y, p.z, Vector3::Distance(at, p), t.health ? t.health->hitPoints : 0.0f,
-                      path, sight.c_str(), t.agent->usable() ? "" : ", inactive");
+        std::snprintf(line, sizeof line, "left: %s%s at (%.1f, %.1f, %.1f), %.1f m, hp %.0f, %s, %s%s\n",
+                      t.name.c_str(), t.fromWave ? " (wave)" : "", p.x, p.y, p.z, Vector3::Distance(at, p),
+                      t.health ? t.health->hitPoints : 0.0f, path, sight.c_str(), t.agent->usable() ? "" : ", inactive");
         to << line;
     }
 }
@@ -650,11 +723,20 @@ void PlaytestBot::Update() {
     float nearestDistance = 0;
     NpcAgent* nearest = NearestEnemy(nearestDistance);
 
-    // Retreat when hurt, from whoever is shooting (or the nearest).
-    if (retreating_ && now >= retreatUntil_) retreating_ = false;
+    // Retreat when hurt, from whoever is shooting (or the nearest), until
+    // healed; and once the counted enemies are all down, until the win comes
+    // (a death before it would still lose the match).
+    const bool cleared = totalEnemies && enemiesLeft && totalEnemies() > 0 && enemiesLeft() == 0;
+    if (retreating_ && !cleared && (now >= retreatUntil_ || player_->hitPoints >= settings.retreatUntilHealth)) {
+        retreating_ = false;
+        nextRetreatAllowed_ = now + settings.retreatCooldown;
+    }
     NpcAgent* threat = aimAt ? aimAt : nearest;
-    if (!retreating_ && threat && player_->hitPoints < settings.retreatHealth && now >= nextRetreatAllowed_) {
-        PlanRetreat(threat);
+    const bool lowOnHealth = player_->hitPoints < settings.retreatHealth && now >= nextRetreatAllowed_;
+    if (!retreating_ && threat && (lowOnHealth || cleared)) {
+        PlanRetreat(threat, false);
+    } else if (retreating_ && threat && hurtNow_ && now >= lastCoverPlan_ + 2.0f) {
+        PlanRetreat(threat, true);  // found out where it hides
     }
 
     // Where to walk.

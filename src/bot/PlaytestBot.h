@@ -10,7 +10,8 @@
 /// - Target: the nearest living NPC of a faction other than the player's
 ///   (1) whose chest is in line of sight from the player's eyes or from the
 ///   camera: a ray that no level geometry blocks (NPC bodies do not count as
-///   cover). A shot also needs a clear line from where it leaves.
+///   cover), threats first (below). A shot also needs a clear line from
+///   where it leaves.
 /// - Look: the yaw and pitch errors between where the weapon points and the
 ///   aim point (the chest, plus a small seeded aim error redrawn every
 ///   aimErrorPeriod) become AddLook deltas divided by MouseLook's current
@@ -26,10 +27,18 @@
 ///   other guns beyond aimDownSightsRange, and out otherwise (a tap per
 ///   change; the sights' zoom mode decides the rest). In third person a
 ///   scope that switches to first person is raised at any distance.
-/// - Retreat: below retreatHealth hit points it heads, for retreatSeconds,
-///   to the point of a ring around it that its target (or the nearest
-///   enemy) cannot see, the farthest one when none is hidden, still
-///   shooting what it sees; at most once per retreatCooldown.
+/// - Threat: the enemies in sight that hurt the player within threatMemory
+///   seconds come first (the nearest of them), answered out to threatReach
+///   times the weapon's effective range.
+/// - Retreat: below retreatHealth hit points it heads to the point of rings
+///   around it that none of the enemies who see it now (its target or the
+///   nearest when none does) can see, the fewest of them when no point is
+///   hidden from all, nearer ones first, still shooting what it sees; hurt
+///   there again, it picks another point (at most every 2 s). It stays
+///   until health is back to retreatUntilHealth or retreatSeconds have
+///   passed, and waits retreatCooldown before the next. Once the counted
+///   enemies are all down (enemiesLeft) it retreats the same way, whatever
+///   its health, and stays there until the match ends.
 /// - A weapon with no rounds left at all: the next weapon input.
 /// - Otherwise it walks the nav-mesh path to the nearest living enemy
 ///   (re-planned every repathSeconds) so it finds hidden ones; when it has
@@ -47,14 +56,16 @@
 ///
 /// Every event is written as a line to `out` (when set), prefixed with the
 /// game time: "status INGAME", "shot", "hit soldier", "kill 1/3",
-/// "hurt -12 (hp 188)", "reload", "zoom in", "zoom out", "retreat",
+/// "hurt -12 (hp 188) by soldier 14 m", "reload", "zoom in", "zoom out", "retreat",
 /// "status GAMEOVER won". report() keeps the counts. With the same seed and
 /// the same frames it plays the same.
 ///
 /// Budget per frame: up to two sight rays per living hostile NPC within
 /// range, a path query every repathSeconds; the search for a point that
 /// sees a hidden enemy (about a hundred samples, rays and path queries) at
-/// most every 3 s, and a retreat's (32) once per retreat.
+/// most every 3 s, and a retreat's (48 samples and path queries, a ray per
+/// sample for each enemy that sees the bot) once per retreat and at most
+/// every 2 s while it is hurt in cover.
 
 #include <cstdint>
 #include <functional>
@@ -74,6 +85,7 @@ class InputState;
 class MouseLook;
 class NpcAgent;
 class NpcHealth;
+class NpcWeapon;
 class PlayerMotor;
 class WeaponController;
 class WeaponInventory;
@@ -82,12 +94,20 @@ struct BotSettings {
     /// Seed of the aim error.
     std::uint32_t seed = 1;
     /// Hit points below which the bot retreats (the player has 200).
-    float retreatHealth = 90.0f;
-    /// Seconds a retreat lasts, and the least time between two.
-    float retreatSeconds = 4.0f;
-    float retreatCooldown = 10.0f;
+    float retreatHealth = 100.0f;
+    /// A retreat ends once health is back to this (regeneration refills to
+    /// 150), or after retreatSeconds at most; the next one starts no sooner
+    /// than retreatCooldown after it ended.
+    float retreatUntilHealth = 145.0f;
+    float retreatSeconds = 12.0f;
+    float retreatCooldown = 3.0f;
     /// Radius of the ring of cover candidates, metres.
     float coverRadius = 9.0f;
+    /// An enemy that hurt the player this recently is shot before those
+    /// that did not, out to this many times the weapon's effective range
+    /// (never beyond what the weapon reaches).
+    float threatMemory = 4.0f;
+    float threatReach = 1.6f;
     /// Largest aim error, metres either way at the target (so fewer degrees
     /// the farther it is); redrawn every aimErrorPeriod seconds.
     float aimError = 0.08f;
@@ -157,6 +177,13 @@ private:
         float lastHp = 0;
         float lastHurtByPlayer = -100.0f;
         bool dead = false;
+        /// Its gun, and the hits it had landed by the last frame (who hurt the player).
+        Ref<NpcWeapon> weapon;
+        int lastHitsLanded = 0;
+        /// Made by a wave's spawner rather than placed by the level.
+        bool fromWave = false;
+        /// Game time it last hurt the player.
+        float lastHurtPlayer = -100.0f;
     };
 
     bool Bind();
@@ -168,7 +195,14 @@ private:
     NpcAgent* NearestEnemy(float& distance);
     bool Visible(NpcAgent& npc, Vector3 from, Vector3& aimPoint) const;
     Vector3 ChestOf(NpcAgent& npc) const;
-    void PlanRetreat(NpcAgent* threat);
+    /// It hurt the player within threatMemory seconds.
+    bool Threatening(const Tracked& t) const;
+    /// How far a threat is answered with `weapon`, metres.
+    float ThreatReach(const WeaponController& weapon) const;
+    /// How far `npc` is worth shooting at with `weapon`, metres (farther when it is a threat).
+    float ReachAgainst(const WeaponController& weapon, const NpcAgent* npc) const;
+    /// `again`: the cover was found out; another point for the same retreat.
+    void PlanRetreat(NpcAgent* threat, bool again);
     void ChooseQuarry(NpcAgent* nearest);
     bool FindVantage(NpcAgent& npc, Vector3& point);
     void SetGoal(Vector3 point);
@@ -231,6 +265,9 @@ private:
     bool retreating_ = false;
     float retreatUntil_ = 0;
     float nextRetreatAllowed_ = 0;
+    float lastCoverPlan_ = -10.0f;
+    /// Hit points lost this frame.
+    bool hurtNow_ = false;
 
     int lastStatus_ = -1;
     bool idle_ = false;

@@ -1,11 +1,14 @@
 // The playtest bot against real enemies in a small arena: it finds and kills
 // them, never fires while a wall stands between it and its target, reloads
-// only with nobody in sight, and falls back to cover when hurt.
+// only with nobody in sight, answers whoever is hurting it first, and falls
+// back to cover, hidden from everyone who sees it, until it has healed (or,
+// the counted enemies all down, until the match ends).
 
 #include <algorithm>
 #include <cmath>
 
 #include "BotFixture.h"
+#include "kit/NpcWeapon.h"
 
 namespace fps::test {
 namespace {
@@ -171,6 +174,7 @@ TEST_F(PlaytestBotTest, FallsBackToCoverWhenHurt) {
     rig.fps->invulnerable = true;  // the rest of the soldier's shots do not end the test
     Frame();
     Frame();
+    const double start = Time::timeAsDouble();
     EXPECT_TRUE(bot->retreating());
     EXPECT_EQ(bot->report().retreats, 1);
     EXPECT_EQ(CountLines("hurt -150 (hp 50)"), 1) << events.str();
@@ -182,9 +186,106 @@ TEST_F(PlaytestBotTest, FallsBackToCoverWhenHurt) {
                          bot->settings.retreatSeconds))
         << "it reached cover while retreating\n"
         << events.str();
-    Run(bot->settings.retreatSeconds);
-    EXPECT_FALSE(bot->retreating()) << "the retreat lasts a few seconds";
+    // Nothing heals here: the retreat lasts its longest, then a cool-down passes without another.
+    ASSERT_TRUE(RunUntil([&] { return !bot->retreating(); }, bot->settings.retreatSeconds + 0.5))
+        << "the retreat ends";
+    EXPECT_NEAR(Time::timeAsDouble() - start, bot->settings.retreatSeconds, 0.1);
+    Run(bot->settings.retreatCooldown - 0.1);
+    EXPECT_FALSE(bot->retreating());
     EXPECT_EQ(bot->report().retreats, 1) << "once per cool-down";
+}
+
+// An enemy that stands where it is put and whose shots reach nobody.
+void MakeHarmless(AI* npc) {
+    npc->gameObject()->GetComponent<NpcHealth>()->hitPoints = 100000;
+    npc->runSpeed = 0;
+    npc->walkSpeed = 0;
+    npc->GetComponent<NpcWeapon>()->range = 0.5f;
+}
+
+TEST_F(PlaytestBotTest, AnswersTheSniperWhoHurtsItBeforeANearerSoldier) {
+    // The sniper stands beyond the rifle's effective range (50 m with the
+    // sights up), a harmless soldier much nearer.
+    BuildLevel({}, 90.0f);
+    BuildPlayer({0, 0, 0}, 0.0f, 1);
+    Ref<AI> sniper = Enemy("sniper", {0, 0, 70});
+    AI* soldier = Enemy("soldier", {6, 0, 18});
+    ASSERT_TRUE(sniper && soldier);
+    MakeHarmless(soldier);
+    Frame();
+    rig.fps->hitPoints = 100000;  // never low enough to retreat
+    float farthestWalk = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            farthestWalk = std::max(farthestWalk, Vector3::Distance(PlayerFeet(), {0, 0, 0}));
+            return !sniper || !Alive(sniper);
+        },
+        30.0))
+        << "the sniper still stands\n"
+        << events.str();
+    EXPECT_GE(CountLines(") by sniper "), 1) << "the hurt lines name him and his distance\n" << events.str();
+    EXPECT_LT(farthestWalk, 15.0f) << "answered from where it stood, not after a walk into his sights";
+    EXPECT_TRUE(Alive(soldier));
+}
+
+TEST_F(PlaytestBotTest, TakesCoverFromEveryoneWhoSeesItAndStaysUntilHealed) {
+    // Two soldiers, north and east. An L of walls south-west of the player
+    // hides its corner from both; a short wall due south hides the spot
+    // behind it from the north only (and that spot lies farther from him).
+    BuildLevel({{{-6.5f, 1.5f, -3}, {7, 3, 0.6f}},
+                {{-3, 1.5f, -6.5f}, {0.6f, 3, 7}},
+                {{0, 1.5f, -7}, {6, 3, 0.6f}}});
+    BuildPlayer({0, 0, 0}, 0.0f, 1);
+    AI* north = Enemy("soldier", {0, 0, 14});
+    AI* east = Enemy("soldier", {16, 0, 0}, 270.0f);
+    ASSERT_TRUE(north && east);
+    MakeHarmless(north);
+    MakeHarmless(east);
+    rig.fps->UseMatchRegeneration();
+    Run(1.0);
+    ASSERT_FALSE(Blocked(north->EyePosition(), {0, 1.4f, 0}));
+    ASSERT_FALSE(Blocked(east->EyePosition(), {0, 1.4f, 0}));
+    ASSERT_FALSE(bot->retreating());
+
+    rig.fps->ApplyDamage(140, north->transform(), false);
+    Frame();
+    Frame();
+    ASSERT_TRUE(bot->retreating()) << events.str();
+    const Vector3 head = bot->goal() + Vector3(0, 1.4f, 0);
+    EXPECT_TRUE(Blocked(north->EyePosition(), head)) << "hidden from the north";
+    EXPECT_TRUE(Blocked(east->EyePosition(), head)) << "and from the east";
+
+    const double start = Time::timeAsDouble();
+    ASSERT_TRUE(RunUntil([&] { return !bot->retreating(); }, bot->settings.retreatSeconds + 1.0)) << events.str();
+    EXPECT_GE(rig.fps->hitPoints, bot->settings.retreatUntilHealth) << "it left cover healed";
+    EXPECT_GT(Time::timeAsDouble() - start, FPSPlayer::kMatchRegenDelay) << "regeneration waits out the delay";
+    EXPECT_TRUE(Blocked(north->EyePosition(), PlayerFeet() + Vector3(0, 1.4f, 0)));
+    EXPECT_TRUE(Blocked(east->EyePosition(), PlayerFeet() + Vector3(0, 1.4f, 0)));
+    EXPECT_EQ(bot->report().retreats, 1);
+}
+
+TEST_F(PlaytestBotTest, OnceTheCountedEnemiesAreDownItWaitsForTheWinInCover) {
+    // The HUD's count says the last counted enemy fell; a wave's soldier
+    // still stands in the open, the crate beside the player is cover.
+    BuildLevel({{{4.5f, 1.5f, 3}, {2.5f, 3, 2.5f}}});
+    BuildPlayer({0, 0, 0}, 0.0f, 1);
+    AI* soldier = Enemy("soldier", {0, 0, 16});
+    ASSERT_TRUE(soldier);
+    MakeHarmless(soldier);
+    int left = 1;
+    bot->totalEnemies = [] { return 3; };
+    bot->enemiesLeft = [&] { return left; };
+    Run(1.0);
+    EXPECT_FALSE(bot->retreating()) << "one counted enemy left: healthy, it stands and fights";
+    left = 0;
+    Frame();
+    Frame();
+    ASSERT_TRUE(bot->retreating()) << events.str();
+    EXPECT_EQ(rig.fps->hitPoints, rig.fps->maximumHitPoints) << "unhurt";
+    EXPECT_TRUE(Blocked(soldier->EyePosition(), bot->goal() + Vector3(0, 1.4f, 0)));
+    Run(bot->settings.retreatSeconds + 1.0);
+    EXPECT_TRUE(bot->retreating()) << "it stays until the match ends";
+    EXPECT_TRUE(Blocked(soldier->EyePosition(), PlayerFeet() + Vector3(0, 1.4f, 0)));
 }
 
 }  // namespace
