@@ -92,6 +92,7 @@ void BulletTimeCameraDefault::BulletTimeStarted(Transform* bullet, Transform* hi
     RememberTarget();
     m_currentPath = bulletPath;
     m_currentHitDistance = totalDistance;
+    m_aimPending = true;
     if (m_camera) m_camera->SetOn(true);
 
     if (m_randomizeEffects) {
@@ -289,6 +290,11 @@ void BulletTimeCameraDefault::TriggerNextStage() {
 }
 
 void BulletTimeCameraDefault::BulletTimeUpdated(float distanceTravelled, float totalDistance) {
+    if (m_bullet) {
+        m_bulletPlacedPosition = m_bullet->position();
+        m_bulletPlacedRotation = m_bullet->rotation();
+        m_bulletPlaced = true;
+    }
     const float share = totalDistance > 0 ? distanceTravelled / totalDistance : 0;
     if (m_currentPathPercent > 0 && share > m_currentPathPercent) {
         if (Ballistics* b = Ballistics::instance()) b->BulletTimeSkipPoint = false;
@@ -367,6 +373,8 @@ void BulletTimeCameraDefault::ClearState() {
     m_shake.running = false;
     m_waitRoutine = {};
     m_timescaleHeld = false;
+    m_aimPending = false;
+    m_bulletPlaced = false;
 }
 
 void BulletTimeCameraDefault::SetTimescale(float ts) {
@@ -404,19 +412,24 @@ void BulletTimeCameraDefault::Update() {
     StepShake(dt);
     RememberTarget();
     if (!m_updateEnabled || !m_cameraTransform) return;
+    m_usedZTilt = Mathf::Lerp(m_usedZTilt, m_currentZTilt, Mathf::Clamp(dt * m_zTiltSpeed, 0.0f, 1.0f));
+    m_cameraTransform->setRotation(Quaternion::Slerp(m_cameraTransform->rotation(), WantedRotation(), dt * m_currentLookSpeed));
+}
+
+Quaternion BulletTimeCameraDefault::WantedRotation() const {
     Vector3 aim = m_lookOffset;
-    if (m_lookTarget) {
+    if (m_lookTarget && m_lookTarget == m_bullet && m_bulletPlaced && !m_bulletsPathFinished) {
+        aim = m_bulletPlacedPosition + m_bulletPlacedRotation * m_lookOffset;
+    } else if (m_lookTarget) {
         aim = m_lookTarget->position() + m_lookTarget->rotation() * m_lookOffset;
     } else if (m_lookAtTarget) {
         aim = m_targetLastPosition + m_targetLastRotation * m_lookOffset;
     }
-    m_usedZTilt = Mathf::Lerp(m_usedZTilt, m_currentZTilt, Mathf::Clamp(dt * m_zTiltSpeed, 0.0f, 1.0f));
     const Vector3 toAim = aim - m_cameraTransform->position();
     const Quaternion look = toAim.sqrMagnitude() < 1e-10f ? Quaternion::identity : Quaternion::LookRotation(toAim);
     const Vector3 e = look.eulerAngles();
-    const Quaternion wanted = Quaternion::Euler(e.x + m_cameraShakeEuler.x, e.y + m_cameraShakeEuler.y,
-                                                m_usedZTilt + m_cameraShakeEuler.z);
-    m_cameraTransform->setRotation(Quaternion::Slerp(m_cameraTransform->rotation(), wanted, dt * m_currentLookSpeed));
+    return Quaternion::Euler(e.x + m_cameraShakeEuler.x, e.y + m_cameraShakeEuler.y,
+                             m_usedZTilt + m_cameraShakeEuler.z);
 }
 
 void BulletTimeCameraDefault::LateUpdate() {
@@ -436,6 +449,14 @@ void BulletTimeCameraDefault::LateUpdate() {
     if (!stage) target = m_lookTarget.get();
     if (target) wanted = CheckForCollisions(target, wanted);
     m_cameraTransform->setPosition(wanted);
+    // The first picture of a sequence already looks where the stage aims:
+    // turning there from wherever the last sequence left the camera would
+    // sweep across unrelated scenery before the round comes into view.
+    if (m_aimPending && m_updateEnabled) {
+        m_usedZTilt = m_currentZTilt;
+        m_cameraTransform->setRotation(WantedRotation());
+        m_aimPending = false;
+    }
 }
 
 Vector3 BulletTimeCameraDefault::CheckForCollisions(const Transform* target, Vector3 desiredPosition) const {

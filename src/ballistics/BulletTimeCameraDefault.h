@@ -13,6 +13,11 @@
 ///   along that point's direction.
 /// - Stage clips play on m_audioSource when set; onClipPlayed reports every
 ///   clip played (for subtitles and tests) either way.
+/// - The first placement of a sequence aims the camera at once; from then on
+///   it turns at the stage's look speed.
+/// - Aiming at the bullet in flight aims at it as the sequence last placed it:
+///   the round may hang under a weapon that moves before the sequence places
+///   it again, and that must not swing the camera.
 
 #include <string>
 #include <vector>
@@ -118,6 +123,8 @@ private:
     void StepShake(float dt);
     void SetTimescale(float ts);
     void ClearState();
+    /// The rotation the current stage aims the camera at (shake and roll included).
+    Quaternion WantedRotation() const;
 
     Ref<ViewCamera> m_camera;
     Ref<Transform> m_cameraTransform;
@@ -164,6 +171,12 @@ private:
     Shake m_shake;
     RoutineHandle m_waitRoutine;
     bool m_timescaleHeld = false;
+    // Set at the start of a sequence: the first placement also aims at once.
+    bool m_aimPending = false;
+    // The bullet's pose at its last update event.
+    Vector3 m_bulletPlacedPosition;
+    Quaternion m_bulletPlacedRotation = Quaternion::identity;
+    bool m_bulletPlaced = false;
 };
 
 }  // namespace fps

@@ -8,6 +8,11 @@
 /// "trigger" names a TriggerNextMethod and "positionType" a PositionType by
 /// name. Curves are "linear" or "easeInOut" (0..1 to 0..1). Audio clips are
 /// not part of the file. Unknown keys are errors, so typos are caught.
+///
+/// The shipped effects ride about 20 cm beside the round ("OnBullet"), aimed
+/// so that it sits in the lower middle of the bullet cam's 50-degree view, and
+/// after the hit pull back on the same anchor while turning to the target:
+/// the picture never cuts away from the shot.
 
 #include <string>
 #include <vector>

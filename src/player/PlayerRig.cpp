@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ballistics/BulletFile.h"
+#include "ballistics/ReplayRound.h"
 #include "camera/CameraControl.h"
 #include "camera/CameraShake.h"
 #include "camera/ShakeMapping.h"
@@ -157,36 +158,6 @@ std::map<std::string, std::shared_ptr<BulletProperties>> BulletsFor(const Player
         }
     }
     return bullets;
-}
-
-// The round a shot's replay flies along its path (hidden until then),
-// pointing along +Z: a brass round drawn about twice its size, so the bullet
-// cam's close shots show it, and a short glowing trail behind it.
-GameObject* BuildReplayBullet(Transform* weapon) {
-    GameObject* bullet = GameObject::Create("BulletTimeBullet", weapon);
-    bullet->setLayer(kLayerDefault);
-    constexpr float kRoundLength = 0.07f;
-    constexpr float kTrailLength = 1.6f;
-    GameObject* round = GameObject::Create("Round", bullet->transform());
-    round->setLayer(kLayerDefault);
-    round->transform()->setLocalEulerAngles({90, 0, 0});
-    round->AddComponent<MeshFilter>(MeshDesc::Capsule(0.012f, kRoundLength, 10, 3));
-    Material brass;
-    brass.color = Color(0.85f, 0.62f, 0.25f, 1);
-    brass.emissive = Color(0.35f, 0.22f, 0.06f, 1);
-    round->AddComponent<MeshRenderer>(brass)->castShadows = false;
-    GameObject* trail = GameObject::Create("Trail", bullet->transform());
-    trail->setLayer(kLayerDefault);
-    trail->transform()->setLocalPosition({0, 0, -(kRoundLength * 0.5f + kTrailLength * 0.5f)});
-    trail->transform()->setLocalEulerAngles({90, 0, 0});
-    trail->AddComponent<MeshFilter>(MeshDesc::Cylinder(0.004f, kTrailLength, 6));
-    Material glow;
-    glow.color = Color(0.9f, 0.9f, 0.85f, 1);
-    glow.emissive = Color(1.1f, 1.0f, 0.85f, 1);
-    glow.receiveShadows = false;
-    trail->AddComponent<MeshRenderer>(glow)->castShadows = false;
-    bullet->SetActive(false);
-    return bullet;
 }
 
 void BuildHud(PlayerRig& rig, FPSPlayer* fps, Transform* pivot) {
@@ -393,7 +364,7 @@ PlayerRig BuildPlayerRig(const PlayerRigOptions& o) {
         }
         GameObject* origin = GameObject::Create("ShotOrigin", w->transform());
         origin->transform()->setLocalPosition(gun ? GunMuzzle(*gun) : Vector3(0, 0, 0.3f));
-        GameObject* bullet = BuildReplayBullet(w->transform());
+        GameObject* bullet = BuildReplayRound(w->transform());
 
         wc->audioSource = wsrc;
         wc->input = input;

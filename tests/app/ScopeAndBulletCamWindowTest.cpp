@@ -1,11 +1,13 @@
 // The first sniper level in the real window (Mesa's GLES under Xvfb,
 // 1280 x 720): the scope at 4x, 8x and 12x with its label, stepped by the
-// mouse wheel, and the bullet cam of the bot's marked shot mid-flight and at
-// the impact. Screenshots are kept beside the test program
+// mouse wheel, and the bullet cam of the bot's marked shot mid-flight (the
+// round drawn big in the lower middle), at the impact and on the falling
+// body 1.3 s later. Screenshots are kept beside the test program
 // ("scope_4x.png", "bulletcam_flight.png", ...). Skipped without a display.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -25,6 +27,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "player/FPSPlayer.h"
 
@@ -38,11 +41,12 @@ bool InPlay() {
            GameController::gameStatus() == GameStatus::INGAME;
 }
 
-// Share of the pixels of rows [y0, y1) that are black.
-float BlackShare(const Image& img, int y0, int y1) {
+// Share of the pixels of rows [y0, y1) and columns [x0, x1) (all when 0)
+// that are black.
+float BlackShare(const Image& img, int y0, int y1, int x0 = 0, int x1 = 0) {
     int black = 0, all = 0;
     for (int y = y0; y < y1; ++y) {
-        for (int x = 0; x < img.width; x += 4) {
+        for (int x = x0; x < (x1 > 0 ? x1 : img.width); x += 4) {
             const Color32 c = img.At(x, y);
             black += c.r < 6 && c.g < 6 && c.b < 6;
             ++all;
@@ -58,6 +62,22 @@ GameOptions SniperLevelWindow(const char* folder) {
     opt.autostartMode = static_cast<int>(GameMode::sniper);
     opt.autostartLevel = 0;
     return opt;
+}
+
+// Pixels of the replayed round in `rect`: its copper (warm, a clear step
+// from red to blue even under the bullet cam's greyer picture) or the
+// near-white glow of its wake.
+int CountRoundPixels(const Image& img, PixelRect rect) {
+    int n = 0;
+    for (int y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, img.height); ++y) {
+        for (int x = std::max(rect.x, 0); x < std::min(rect.x + rect.width, img.width); ++x) {
+            const Color32 c = img.At(x, y);
+            const bool copper = c.r >= 90 && c.r - c.b >= 40 && c.g - c.b >= 10;
+            const bool glow = c.r >= 225 && c.g >= 200 && c.b >= 160;
+            n += copper || glow;
+        }
+    }
+    return n;
 }
 
 void Keep(const Image& shot, const std::string& name) {
@@ -78,6 +98,9 @@ TEST(ScopeWindow, WheelStepsFourEightTwelveTimesWithTheLabel) {
         float fov = 0;
         std::string shownLabel;
         bool labelShown = false;
+        // A picture taken while the label showed, and where it was drawn.
+        Image labelImage;
+        PixelRect labelRect{};
     };
     Shot shots[] = {{"scope_4x.png", "4x", {}}, {"scope_8x.png", "8x", {}}, {"scope_12x.png", "12x", {}}};
     int frames = 0, playFrames = 0, next = 0, wait = 0;
@@ -94,8 +117,11 @@ TEST(ScopeWindow, WheelStepsFourEightTwelveTimesWithTheLabel) {
         // loaded machine) must not hide it before the picture, so any frame
         // that shows it counts.
         if (next < 3 && scope->m_zoomLevelText->gameObject()->activeInHierarchy() &&
-            scope->m_zoomLevelText->text == shots[next].label)
+            scope->m_zoomLevelText->text == shots[next].label) {
             shots[next].labelShown = true;
+            f.capture(shots[next].labelImage);
+            shots[next].labelRect = InPicture(scope->m_zoomLevelText->gameObject(), shots[next].labelImage);
+        }
         if (!scope->IsActive() || scope->Alpha() < 1) return true;
         if (next > 0 && wait == 0) {
             InputState::AddAxis(InputState::kScrollAxis, 0.1f);  // one notch up
@@ -120,6 +146,13 @@ TEST(ScopeWindow, WheelStepsFourEightTwelveTimesWithTheLabel) {
         EXPECT_EQ(s.shownLabel, s.label) << s.file;
         EXPECT_LT(s.fov, lastFov) << s.file << ": each step magnifies";
         lastFov = s.fov;
+        // On the picture: the label drawn, the dark surround at both sides of
+        // the lens, the magnified world inside it.
+        EXPECT_GT(CountTextLikePixels(s.labelImage, s.labelRect), 30) << s.file << ": the label is drawn";
+        const int w = s.image.width, h = s.image.height;
+        EXPECT_GT(BlackShare(s.image, 0, h, 0, w / 8), 0.97f) << s.file << ": left of the lens";
+        EXPECT_GT(BlackShare(s.image, 0, h, w - w / 8, w), 0.97f) << s.file << ": right of the lens";
+        EXPECT_LT(BlackShare(s.image, h / 4, h * 3 / 4, w * 3 / 8, w * 5 / 8), 0.3f) << s.file << ": the view";
     }
     for (const Shot& s : shots) EXPECT_TRUE(s.labelShown) << s.file << ": the label shows as the level changes";
     PlayerPrefs::Install(nullptr);
@@ -129,8 +162,16 @@ TEST(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
     if (!HasDisplay()) GTEST_SKIP() << "DISPLAY is not set: window tests run under xvfb-run (./test)";
     const GameOptions opt = SniperLevelWindow("bulletcam-data");
 
-    Image flight, impact;
+    Image flight, impact, fall;
     bool roundActive = false, barsOn = false;
+    // Where the round was drawn (screen pixels, y up) and where the target's
+    // place was in the picture (viewport) at the impact and as the body falls.
+    Vector3 roundOnScreen, targetAtImpact, targetAtFall;
+    int roundX = 0, roundY = 0;
+    bool filmingTheFall = false;
+    // The struck part goes when its soldier dies: its last place is the body's.
+    Ref<Transform> target;
+    Vector3 targetPlace;
     float travelled = 0, total = 1;
     double pathDoneAt = -1;
     int frames = 0;
@@ -142,6 +183,9 @@ TEST(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
         total = t;
     });
     B::EBulletTimePathFinished.Subscribe(&listener, [&] { pathDoneAt = Time::unscaledTimeAsDouble(); });
+    B::EBulletTimeStarted.Subscribe(&listener, [&](Transform*, Transform* t, std::vector<BulletPoint>&, float) {
+        target = t;
+    });
     auto script = [&](WindowFrame& f) {
         if (++frames > 6000) return false;
         if (!InPlay() && !(B::instance() && B::instance()->BulletTimeRunning())) return true;
@@ -154,13 +198,29 @@ TEST(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
         const B* ballistics = B::instance();
         if (!ballistics || !ballistics->BulletTimeRunning()) return true;
         WeaponController* weapon = player->PlayerWeaponsComponent->CurrentWeapon();
+        const auto* bulletCam = FindObjectOfType<BulletTimeCameraDefault>();
+        const Camera* cam = bulletCam ? bulletCam->GetComponent<Camera>() : nullptr;
+        if (!cam) return true;
+        if (target) targetPlace = target->position();
         if (flight.empty() && total > 0 && travelled / total > 0.35f && travelled / total < 0.8f) {
             f.capture(flight);
             roundActive = weapon->m_bulletTimeBullet->gameObject()->activeInHierarchy();
+            roundOnScreen = cam->WorldToScreenPoint(weapon->m_bulletTimeBullet->position());
+            // In the picture's pixels, rows from the top.
+            roundX = static_cast<int>(roundOnScreen.x * static_cast<float>(flight.width) / static_cast<float>(Screen::width()));
+            roundY = flight.height - static_cast<int>(roundOnScreen.y * static_cast<float>(flight.height) /
+                                                      static_cast<float>(Screen::height()));
             barsOn = true;
         }
         if (impact.empty() && pathDoneAt > 0 && Time::unscaledTimeAsDouble() > pathDoneAt + 0.35) {
             f.capture(impact);
+            targetAtImpact = cam->WorldToViewportPoint(targetPlace);
+        }
+        // Still on the body as it falls, once the world is back at full speed.
+        if (!impact.empty() && Time::unscaledTimeAsDouble() > pathDoneAt + 1.3) {
+            f.capture(fall);
+            filmingTheFall = cam->enabled();
+            targetAtFall = cam->WorldToViewportPoint(targetPlace);
             return false;
         }
         return true;
@@ -169,19 +229,39 @@ TEST(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
     const int rc = RunWindowed(opt, script, &why);
     B::EBulletTimeUpdated.Unsubscribe(&listener);
     B::EBulletTimePathFinished.Unsubscribe(&listener);
+    B::EBulletTimeStarted.Unsubscribe(&listener);
     ASSERT_NE(rc, kExitNoWindow) << why;
     ASSERT_FALSE(flight.empty()) << "no marked shot was filmed mid-flight";
     ASSERT_FALSE(impact.empty()) << "the impact was not filmed";
     Keep(flight, "bulletcam_flight.png");
     Keep(impact, "bulletcam_impact.png");
+    ASSERT_FALSE(fall.empty()) << "the fall was not filmed";
+    Keep(fall, "bulletcam_fall.png");
     EXPECT_TRUE(roundActive && barsOn) << "the round flies in the picture";
     // Letterbox bars over the top and the bottom, the picture between them.
-    for (const Image* img : {&flight, &impact}) {
+    for (const Image* img : {&flight, &impact, &fall}) {
         const int h = img->height;
         EXPECT_GT(BlackShare(*img, 4, h / 10), 0.97f) << "top bar";
         EXPECT_GT(BlackShare(*img, h - h / 10, h - 4), 0.97f) << "bottom bar";
         EXPECT_LT(BlackShare(*img, h / 4, h * 3 / 4), 0.5f) << "the picture between";
     }
+    // The round itself: where it was drawn, a clump of its copper and its
+    // glowing wake, in the lower middle of the picture.
+    const int rx = roundX, ry = roundY;
+    const int roundPixels = CountRoundPixels(flight, {rx - 80, ry - 80, 160, 160});
+    const int elsewhere = CountRoundPixels(flight, {flight.width - rx - 80, flight.height - ry - 80, 160, 160});
+    std::printf("[ round    ] drawn at (%d, %d), %d round pixels there, %d across the picture\n", rx, ry, roundPixels,
+                elsewhere);
+    EXPECT_GT(roundOnScreen.z, 0) << "in front of the bullet cam";
+    EXPECT_GT(rx, flight.width * 3 / 10) << "the middle";
+    EXPECT_LT(rx, flight.width * 7 / 10) << "the middle";
+    EXPECT_GT(ry, flight.height / 2) << "below the centre";
+    EXPECT_GT(roundPixels, 600) << "the round is big enough to read as a bullet";
+    EXPECT_GT(roundPixels, 4 * elsewhere) << "what is counted is the round, not the scenery";
+    const auto inPicture = [](Vector3 v) { return v.z > 0 && v.x > 0.05f && v.x < 0.95f && v.y > 0.05f && v.y < 0.95f; };
+    EXPECT_TRUE(inPicture(targetAtImpact)) << "the impact: (" << targetAtImpact.x << ", " << targetAtImpact.y << ")";
+    EXPECT_TRUE(filmingTheFall) << "1.3 s after the impact the bullet cam still films";
+    EXPECT_TRUE(inPicture(targetAtFall)) << "the fall: (" << targetAtFall.x << ", " << targetAtFall.y << ")";
     PlayerPrefs::Install(nullptr);
 }
 
