@@ -19,6 +19,7 @@
 #include "../SideBySide.h"
 #include "ai/AI.h"
 #include "ai/EnemyTemplate.h"
+#include "kit/ImpactEffects.h"
 #include "kit/NpcHooks.h"
 #include "kit/NpcPlayer.h"
 #include "kit/NpcRegistry.h"
@@ -203,6 +204,9 @@ struct NpcScene {
         auto* capsule = p->AddComponent<CapsuleCollider>();
         auto* player = p->AddComponent<BenchPlayer>();
         player->body = capsule;
+        // The impact effects a match's player rig carries: NPC shots leave
+        // their marks there (without them every shot would search the scene).
+        GameObject::Create("WeaponObj", p->transform())->AddComponent<ImpactEffects>();
 
         EnemyTemplate t;
         t.name = "soldier";

@@ -1,5 +1,6 @@
 #include "ai/AI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/NpcGameHooks.h"
@@ -9,6 +10,7 @@
 #include "kit/NpcSpawner.h"
 #include "kit/NpcWeapon.h"
 #include "kit/PatrolRoute.h"
+#include "levels/EnemyDeathCount.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Random.h"
@@ -21,6 +23,11 @@ namespace {
 // First passes are spread over this many slots of one pass period.
 constexpr int kSpreadSlots = 16;
 int nextSpreadSlot = 0;
+// An idle NPC farther than this beyond both its sight and its hearing range
+// from the player thinks on one pass in kFarPassEvery only: the player
+// cannot cover the margin between two of its passes, so it reacts as soon.
+constexpr float kFarMargin = 10.0f;
+constexpr int kFarPassEvery = 3;
 
 constexpr float kSpawnWait = 0.1f;
 constexpr float kSpawnAcceleration = 60.0f;
@@ -149,6 +156,7 @@ void AI::OnEnable() {
 
     attackRangeAmt = attackRange;
     SetAnimState(0);
+    farPhase_ = nextSpreadSlot % kFarPassEvery;
     spreadSlot_ = nextSpreadSlot++ % kSpreadSlots;
     // Placed again after a death: back on the registry's list.
     if (NPCRegistryComponent) NPCRegistryComponent->Register(*this);
@@ -253,6 +261,7 @@ void AI::SetSpeed(float speed) {
         if (attackFinished_ && attackTime < Time::time()) SetAnimState(0);
         stepInterval_ = -1.0f;
     }
+    WakeCosmeticLoops();
 }
 
 void AI::SearchTarget(Vector3 /*position*/) {
@@ -397,6 +406,28 @@ void AI::SwitchOffPlayerCollisions() {
     collisionState_ = true;
 }
 
+bool AI::FarAndIdle() const {
+    if (huntPlayer || followPlayer || orderedMove || target || heardPlayer || heardTarget || damaged || animInit_ ||
+        !attackFinished_)
+        return false;
+    const float now = Time::time();
+    if (now < attackedTime + kHurtMemory || attackTime >= now) return false;
+    // A patrol must not walk past its point between two passes that look.
+    if (speedAmt_ * kPassPeriod * kFarPassEvery >= pickNextDestDist) return false;
+    NpcPlayer* p = Player();
+    if (!p || !p->playerTransform()) return false;
+    const float reach = std::max(attackRangeAmt, listenRange) + kFarMargin;
+    return (Position() - p->playerTransform()->position()).sqrMagnitude() > reach * reach;
+}
+
+bool AI::SkipsThisPass() {
+    // The phase comes from the NPC's order of appearance, so of the far
+    // NPCs only a third look in any one pass slot.
+    if (FarAndIdle() && (++farPass_ + farPhase_) % kFarPassEvery != 0) return true;
+    ++passes_;
+    return false;
+}
+
 bool AI::Engaged() const { return (target && targetVisible) || heardPlayer || heardTarget; }
 
 void AI::SearchByFaction() {
@@ -433,6 +464,26 @@ void AI::FollowThePlayer(bool initializeAnim) {
     TravelToPoint(pp);
 }
 
+// The level's crowd had no room for this NPC (it warned once, naming the
+// level). Standing frozen where it was made would keep the match waiting for
+// a kill that cannot come, so it leaves: off the registry, out of its
+// spawner's wave or the level's enemy count, and out of the scene.
+void AI::LeaveMatch() {
+    behaviour_.clear();
+    if (NpcRegistry* registry = NPCRegistryComponent ? NPCRegistryComponent.get() : NpcRegistry::Find())
+        registry->Unregister(*this);
+    if (NpcSpawner* s = NPCSpawnerComponent.get()) {
+        s->UnregisterSpawnedNPC(*this);
+    } else {
+        EnemyDeathCount::OnNpcLeftOut(*this);
+    }
+    if (recycleNpcObjOnDeath) {
+        gameObject()->SetActive(false);
+    } else {
+        Destroy(gameObject());
+    }
+}
+
 // ---------------------------------------------------------------- routines
 
 Routine AI::SpawnNPC() {
@@ -450,7 +501,11 @@ Routine AI::SpawnNPC() {
     agent->setSpeed(runSpeed);
     agent->setAcceleration(kSpawnAcceleration);
     if (!agent->isOnNavMesh()) {
-        co_await NextFrame{};
+        if (!agent->leftOut()) co_await NextFrame{};
+        if (agent->leftOut()) {
+            LeaveMatch();
+            co_return;
+        }
         if (!agent->isOnNavMesh()) {
             Debug::Log(kNoNavMeshMessage);
             behaviour_.clear();
@@ -459,8 +514,10 @@ Routine AI::SpawnNPC() {
     }
 
     spawnTime_ = Time::time();
-    StartRoutine("PlayFootSteps", PlayFootSteps());
-    if (objectWithAnims && objectWithAnims.get() != transform()) StartRoutine("UpdateModelYaw", UpdateModelYaw());
+    StopRoutine("PlayFootSteps");
+    StopRoutine("UpdateModelYaw");
+    StartRoutine("PlayFootSteps", PlayFootSteps(false));
+    if (objectWithAnims && objectWithAnims.get() != transform()) StartRoutine("UpdateModelYaw", UpdateModelYaw(false));
 
     if (huntPlayer) {
         factionNum = 2;
@@ -493,6 +550,10 @@ Routine AI::StandWatch() {
         if (huntPlayer) {
             StartRoutine(kSpawn, SpawnNPC());
             co_return;
+        }
+        if (SkipsThisPass()) {
+            co_await Seconds{kPassPeriod};
+            continue;
         }
         UpdateRange();
         SwitchOffPlayerCollisions();
@@ -536,6 +597,10 @@ Routine AI::Patrol() {
         if (!curWayPoint_ || !route) {
             StartRoutine(kStandWatch, StandWatch());
             co_return;
+        }
+        if (SkipsThisPass()) {
+            co_await Seconds{kPassPeriod};
+            continue;
         }
         const Vector3 wp = curWayPoint_->position();
         const float d = Vector3::Distance(Position(), wp);
@@ -765,7 +830,13 @@ Routine AI::RotateTowards(Vector3 position, float rotationSpeed, float turnTimer
     cancelRotate = false;
 }
 
-Routine AI::UpdateModelYaw() {
+// The two cosmetic loops below rest while there is nothing for them to do
+// (the model at its yaw, the NPC standing) instead of waking every frame;
+// SetSpeed wakes them when the NPC starts or stops walking, on the next
+// frame, as their next frame's look would have found it.
+Routine AI::UpdateModelYaw(bool wake) {
+    yawResting_ = false;
+    if (wake) co_await NextFrame{};
     while (true) {
         const float want = stepInterval_ > 0 ? movingYaw : idleYaw;
         const float before = yawAmt_;
@@ -775,23 +846,33 @@ Routine AI::UpdateModelYaw() {
             objectWithAnims->setLocalRotation(Quaternion::AngleAxis(yawAmt_, Vector3::up));
             yawApplied_ = true;
         }
+        if (yawAmt_ == want && yawApplied_) {
+            yawResting_ = true;
+            co_return;
+        }
         co_await NextFrame{};
     }
 }
 
-Routine AI::PlayFootSteps() {
-    while (true) {
-        if (!footSteps.empty() && stepInterval_ > 0 && footstepsFx_) {
+Routine AI::PlayFootSteps(bool wake) {
+    footstepsResting_ = false;
+    if (wake) co_await NextFrame{};
+    while (stepInterval_ > 0) {
+        if (!footSteps.empty() && footstepsFx_) {
             footstepsFx_->pitch = 1.0f;
             footstepsFx_->volume = footStepVol;
             footstepsFx_->PlayOneShot(footSteps[static_cast<size_t>(Random::Range(0, static_cast<int>(footSteps.size())))]);
         }
-        if (stepInterval_ > 0) {
-            co_await Seconds{stepInterval_};
-        } else {
-            co_await NextFrame{};
-        }
+        co_await Seconds{stepInterval_};
     }
+    footstepsResting_ = true;
+}
+
+void AI::WakeCosmeticLoops() {
+    if (!isActiveAndEnabled()) return;
+    if (footstepsResting_ && stepInterval_ > 0) StartRoutine("PlayFootSteps", PlayFootSteps(true));
+    if (yawResting_ && yawAmt_ != (stepInterval_ > 0 ? movingYaw : idleYaw))
+        StartRoutine("UpdateModelYaw", UpdateModelYaw(true));
 }
 
 // ---------------------------------------------------------------- orders

@@ -7,14 +7,17 @@
 /// (NpcRegistry). Its behaviour is a set of routines:
 ///
 ///   SpawnNPC      0.1 s, then onto the nav mesh (one frame's grace), then the
-///                 first behaviour; off the mesh it logs once and stays inert
+///                 first behaviour; off the mesh it logs once and stays inert;
+///                 one the level's crowd has no room for leaves the match (off
+///                 the registry and the counts, its object gone)
 ///   StandWatch    every 0.3 s (one frame while animInit is raised)
 ///   Patrol        every 0.3 s, back and forth along the route (or once)
 ///   AttackTarget  every 0.3 s (one frame while animInit is raised): chase,
 ///                 turn, shoot; gives up 6 s after it last saw or heard the target
 ///   Shoot         wind-up delayShootTime, Fire, recovery
 ///   RotateTowards every frame, beside the others; one at a time, by name
-///   PlayFootSteps, UpdateModelYaw   cosmetic loops
+///   PlayFootSteps, UpdateModelYaw   cosmetic loops; they rest while the NPC
+///                 stands at its yaw and wake when it starts or stops walking
 ///
 /// Friendly NPCs (faction 1) take orders from the player: CommandNPC toggles
 /// follow / stay (with voice lines, and a joke after 34 quick uses in a row),
@@ -23,7 +26,10 @@
 /// Perception is polled by the routines, about three times a second per NPC:
 /// one ray (all hits) per sight test, skipped beyond attackRangeAmt. The
 /// first pass of each NPC is offset by a slot of 1/16 of the pass period, so
-/// NPCs that appear together do not all look in the same frame.
+/// NPCs that appear together do not all look in the same frame. An idle,
+/// unhurt NPC farther from the player than its sight and hearing ranges plus
+/// 10 m (which the player cannot cross between two passes) perceives and
+/// decides on every third pass only, a third of such NPCs in each slot.
 ///
 /// Times are seconds of game time (Time::time()); distances metres.
 
@@ -211,6 +217,8 @@ public:
     /// "AttackTarget" inside them, "SpawnNPC"), or empty when inert.
     const std::string& behaviour() const { return behaviour_; }
     int jokeCount() const { return jokeCount_; }
+    /// Stand-watch and patrol passes that perceived and decided.
+    int passes() const { return passes_; }
     float yawAmt() const { return yawAmt_; }
     /// Whether the target is the player, or his lean proxy.
     bool TargetIsPlayer() const;
@@ -264,14 +272,21 @@ private:
     Routine Patrol();
     Routine AttackTarget();
     Routine Shoot();
-    Routine UpdateModelYaw();
-    Routine PlayFootSteps();
+    // `wake`: started again by SetSpeed after resting; begins on the next frame.
+    Routine UpdateModelYaw(bool wake);
+    Routine PlayFootSteps(bool wake);
+    void WakeCosmeticLoops();
     Transform* PickNextWaypoint(Transform* currentWaypoint, int curWaypointNumber);
+    void LeaveMatch();
 
     // Steps shared by the stand-watch and patrol passes.
     void UpdateRange();
     void SwitchOffPlayerCollisions();
     bool Engaged() const;
+    // Idle, unhurt and far beyond its ranges from the player: it may think less often.
+    bool FarAndIdle() const;
+    // Counts the pass; true when a far idle NPC lets this one go by.
+    bool SkipsThisPass();
     void SearchByFaction();
     void Stop();
     void FollowThePlayer(bool initializeAnim);
@@ -314,6 +329,11 @@ private:
     bool pursueTarget_ = false;
     std::string behaviour_;
     int spreadSlot_ = 0;
+    int farPhase_ = 0;
+    bool footstepsResting_ = false;
+    bool yawResting_ = false;
+    int farPass_ = 0;
+    int passes_ = 0;
 };
 
 }  // namespace fps

@@ -11,6 +11,11 @@ void EnemyDeathCount::OnNpcKilled(NpcHealth& npc) {
     if (InGameController* hud = InGameController::instance()) hud->CheckEnemies();
 }
 
+void EnemyDeathCount::OnNpcLeftOut(const NpcAgent& npc) {
+    if (npc.faction() == kPlayerFaction) return;
+    if (InGameController* hud = InGameController::instance()) hud->EnemyLeftOut();
+}
+
 void EnemyDeathCount::Install() {
     static EnemyDeathCount count;
     NpcHooks::death = &count;

@@ -8,12 +8,18 @@
 
 namespace fps {
 
+class NpcAgent;
+
 class EnemyDeathCount final : public NpcDeathHook {
 public:
     /// The faction of the player's side (NpcRegistry).
     static constexpr int kPlayerFaction = 1;
 
     void OnNpcKilled(NpcHealth& npc) override;
+    /// One of the level's fixed enemies could not join the match (the nav
+    /// crowd had no room): it leaves the HUD's counts without being a kill,
+    /// so the win does not wait for it. Friends are not counted anyway.
+    static void OnNpcLeftOut(const NpcAgent& npc);
     /// Makes the process-wide count the kit's death hook.
     static void Install();
 };

@@ -1,5 +1,7 @@
 #include "levels/GameplayScene.h"
 
+#include <algorithm>
+
 #include "audio/ButtonSound.h"
 #include "audio/GameAudio.h"
 #include "ballistics/BulletTimeTarget.h"
@@ -43,6 +45,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/TouchControls.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UI.h"
 #include "player/FPSPlayer.h"
@@ -417,12 +420,37 @@ WaveManager* BuildSurvivalWaves(const LevelSurvivalWaves& def, const EnemyTempla
     return manager;
 }
 
+// The agents the level can have on its nav mesh at once: its enemies and
+// friends, every zombie its waves release (they stay until killed, while the
+// waves move on), and what each survival spawner may have alive at once in
+// its busiest wave (a wave starts only when the last one is cleared).
+int CrowdRoom(const LevelDefinition& def, GameMode mode) {
+    std::size_t room = def.enemies.size() + def.friends.size();
+    if (mode == GameMode::zombie) {
+        for (const LevelZombieWave& wave : def.zombieWaves.waves) room += wave.enemies.size();
+    }
+    if (mode == GameMode::survival) {
+        for (std::size_t i = 0; i < def.survivalWaves.spawners.size(); ++i) {
+            int most = 0;
+            for (const LevelSurvivalWave& wave : def.survivalWaves.waves) {
+                if (i < wave.counts.size() && i < wave.loads.size())
+                    most = std::max(most, std::min(wave.counts[i], wave.loads[i]));
+            }
+            room += static_cast<std::size_t>(most);
+        }
+    }
+    return static_cast<int>(std::clamp<std::size_t>(room, 1, 0xFFFF));
+}
+
 // What only the level being played needs: its place (first, so its nav mesh
 // exists before anything on it wakes), its squad and its waves. Returns the
 // survival waves, if any.
 WaveManager* BuildLevelContent(GameObject* levelGo, GameMode mode, const LevelDefinition& def,
                                const EnemyTemplateMap& templates, const SurvivalTexts& texts) {
-    BuildLevelWorld(def.world, levelGo->transform());
+    const BuiltWorld world = BuildLevelWorld(def.world, levelGo->transform());
+    // The level is still inactive: the crowd is made with these when it wakes.
+    world.surface->crowdSettings.maxAgents = CrowdRoom(def, mode);
+    world.surface->crowdSettings.name = def.name.empty() ? ToString(mode) + " " + levelGo->name() : def.name;
     for (size_t i = 0; i < def.friends.size(); ++i) {
         const LevelEnemyEntry& entry = def.friends[i];
         GameObject* at = Point("Friend" + std::to_string(i), entry.spawn, levelGo->transform());

@@ -95,6 +95,17 @@ void InGameController::CheckEnemies() {
     ++_kills;
     CurrentEnemies -= 1;
     DisplayEnemiesCount();
+    DeclareWinWhenClear();
+}
+
+void InGameController::EnemyLeftOut() {
+    TotalEnemies -= 1;
+    CurrentEnemies -= 1;
+    DisplayEnemiesCount();
+    DeclareWinWhenClear();
+}
+
+void InGameController::DeclareWinWhenClear() {
     if (CurrentEnemies != 0) return;
     if (GameController* game = GameController::instance()) {
         game->displayGameWin(kWinDelay);

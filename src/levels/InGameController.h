@@ -64,6 +64,9 @@ public:
     void DisplayEnemiesCount();
     /// One counted enemy died.
     void CheckEnemies();
+    /// One of the level's fixed enemies never joined the match: it leaves
+    /// both counts (no kill, no coins); the last one out wins like a death.
+    void EnemyLeftOut();
     void Message(const std::string& message);
 
     // Match event handlers (subscribed while active).
@@ -86,6 +89,7 @@ protected:
 
 private:
     void CountShots();
+    void DeclareWinWhenClear();
     float _timer = 0;
     int _totalReward = 0;
     int _kills = 0;

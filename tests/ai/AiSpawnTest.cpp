@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ai/AiFixture.h"
+#include "kit/NpcSpawner.h"
 
 namespace fps::test {
 namespace {
@@ -106,6 +107,47 @@ TEST_F(AiSpawnTest, NpcsMadeTogetherTakeTheirFirstLookInDifferentFrames) {
     const auto frames = std::unique(firstPass.begin(), firstPass.end()) - firstPass.begin();
     EXPECT_GE(frames, 8) << "spread over the pass period, not all in one frame";
     EXPECT_LT(firstPass.back() - firstPass.front(), AI::kPassPeriod) << "within one pass";
+}
+
+// A wave's spawner whose NPCs meet a crowd held to one agent: the second is
+// reported once by the crowd, and instead of standing frozen it leaves: off
+// the registry, out of the spawner's live list and counted by the wave (so
+// the wave can end), its object gone.
+struct CountingWave final : Behaviour, NpcWaveHook {
+    int removed = 0;
+    Behaviour& waveComponent() override { return *this; }
+    void OnSpawnedNpcRemoved(NpcSpawner&) override { ++removed; }
+};
+
+TEST_F(AiSpawnTest, ASpawnedNpcTheCrowdCannotTakeLeavesItsWave) {
+    BuildLevel();
+    surface->crowdSettings.maxAgents = 1;
+    surface->crowdSettings.agentLimit = 1;
+    surface->crowdSettings.name = "Test Yard";
+    surface->setEnabled(false);
+    surface->setEnabled(true);
+    AddPlayer({0, 0, -15});
+    auto* wave = GameObject::Create("Waves")->AddComponent<CountingWave>();
+    GameObject* at = GameObject::Create("Spawner");
+    at->transform()->setPosition({0, 0, 10});
+    auto* spawner = at->AddComponent<NpcSpawner>();
+    spawner->NPCPrefab = BuildEnemyPrefab(Soldier());
+    spawner->NpcCount = 2;
+    spawner->maxActiveNpcs = 2;
+    spawner->spawnDelay = 0.2f;
+    spawner->setWaveManager(wave);
+    Run(3.0);
+
+    EXPECT_EQ(spawner->spawnedNpcAmt, 2);
+    EXPECT_EQ(wave->removed, 1) << "the wave does not wait for it";
+    EXPECT_EQ(spawner->liveCount(), 1);
+    EXPECT_EQ(registry->count(), 1);
+    EXPECT_EQ(FindObjectsOfType<AI>().size(), 1u) << "gone, not frozen in place";
+    EXPECT_EQ(log.Count(AI::kNoNavMeshMessage), 0);
+    EXPECT_EQ(log.Count("no room"), 1);
+    EXPECT_EQ(log.Count("Test Yard: the nav crowd has no room"), 1);
+    AI* placed = FindObjectsOfType<AI>().front();
+    EXPECT_TRUE(placed->agent->isOnNavMesh());
 }
 
 }  // namespace

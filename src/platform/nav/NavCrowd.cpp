@@ -58,8 +58,13 @@ dtCrowdAgentParams DetourParams(const NavAgentParams& p, float maxSpeed, bool av
     d.collisionQueryRange = d.radius * 12.0f;
     d.pathOptimizationRange = d.radius * 30.0f;
     d.separationWeight = 2.0f;
-    d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (avoid && p.avoidance != NavAvoidance::None) {
+    d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // An agent held to a standstill has no velocity to choose and walks no
+    // path to straighten: the avoidance's sampling and the visibility
+    // shortcut (a ray cast each frame) would find nothing. Others still push
+    // it aside; both come back with its speed.
+    if (d.maxSpeed > 0) d.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    if (avoid && d.maxSpeed > 0 && p.avoidance != NavAvoidance::None) {
         d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         d.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(p.avoidance) - 1);
     }
@@ -80,6 +85,7 @@ struct NavCrowd::Impl {
         bool hasDestination = false;
         bool planned = false;  // A path has been planned since the last reset.
         Vector3 destination;
+        Vector3 requested;  // the destination as asked for, before snapping
         float appliedSpeed = -1.0f;  // Top speed last handed to Detour.
         bool appliedAvoid = true;    // Whether Detour was last told to avoid.
     };
@@ -188,7 +194,7 @@ struct NavCrowd::Impl {
     // velocity, path and move request, so nobody notices. Handles stay valid:
     // they name our slots, not Detour's. False when at the limit.
     bool Grow() {
-        const int capacity = std::min(kMaxSlots, settings.maxAgents * 2);
+        const int capacity = std::min(settings.agentLimit, settings.maxAgents * 2);
         if (capacity <= settings.maxAgents) return false;
         dtCrowd* bigger = MakeCrowd(capacity);
         if (!bigger) return false;
@@ -237,6 +243,7 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
     : impl_(std::make_unique<Impl>(mesh, settings)) {
     NavCrowdSettings& s = impl_->settings;
     s.maxAgents = std::clamp(s.maxAgents, 1, kMaxSlots);
+    s.agentLimit = std::clamp(s.agentLimit, s.maxAgents, kMaxSlots);
     s.maxAgentRadius = std::max(s.maxAgentRadius, kMinRadius);
     impl_->crowd = impl_->MakeCrowd(s.maxAgents);
     if (impl_->crowd) impl_->agents.reserve(static_cast<size_t>(s.maxAgents));
@@ -256,7 +263,9 @@ NavAgentId NavCrowd::AddAgent(Vector3 position, const NavAgentParams& params) {
         m.agents.emplace_back();
     } else {
         if (!m.reportedFull) {
-            Debug::LogWarning("Nav crowd is full (" + std::to_string(m.settings.maxAgents) + " agents); agent not added");
+            Debug::LogWarning((m.settings.name.empty() ? std::string("Nav crowd") : m.settings.name) +
+                              ": the nav crowd has no room for more than " + std::to_string(m.settings.maxAgents) +
+                              " agents; the agents beyond it are left out");
             m.reportedFull = true;
         }
         return {};
@@ -310,6 +319,13 @@ bool NavCrowd::Warp(NavAgentId id, Vector3 position) {
 bool NavCrowd::SetDestination(NavAgentId id, Vector3 destination) {
     Impl::Agent* a = impl_->Find(id);
     if (!a || a->index < 0) return false;
+    // Asked again for the destination it is already walking to (or planning
+    // for): the path stands. A new search would only find the same path and
+    // crowd out the searches of agents that need one.
+    if (a->hasDestination && destination == a->requested) {
+        const unsigned char state = impl_->Detour(*a)->targetState;
+        if (state == DT_CROWDAGENT_TARGET_VALID || Planning(state)) return true;
+    }
     std::uint64_t ref = 0;
     Vector3 point;
     if (!NavMeshAccess::Nearest(impl_->mesh, destination, impl_->settings.destinationHorizontal,
@@ -319,6 +335,7 @@ bool NavCrowd::SetDestination(NavAgentId id, Vector3 destination) {
     if (!impl_->crowd->requestMoveTarget(a->index, static_cast<dtPolyRef>(ref), pos)) return false;
     a->hasDestination = true;
     a->destination = point;
+    a->requested = destination;
     return true;
 }
 

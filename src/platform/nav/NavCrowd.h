@@ -15,14 +15,16 @@
 ///   stays true while a new destination is pending. An unreachable destination
 ///   gives a Partial path to a reachable point near it (see NavPathStatus),
 ///   where the agent then stays. A path holds at most 256 polygons; a
-///   longer one ends Partial.
+///   longer one ends Partial. Asking again for the destination the agent is
+///   already walking to (or planning for) keeps that path: no new search.
 /// - Moving. Each Update the agent steers along its path at up to `speed`,
 ///   changing its velocity by at most `acceleration` x dt, and brakes so that
 ///   it halts `stoppingDistance` metres (along the path) short of the
 ///   destination. Velocities are horizontal; the height follows the mesh.
 ///   Agents steer round each other except within two radii of their own
 ///   destination (Detour's avoidance also shuns walls, which would keep an
-///   agent from a destination beside one); they may still push it aside.
+///   agent from a destination beside one) and while held to a standstill
+///   (stopped, or a top speed of 0); they may still push it aside.
 /// - Stopping. SetStopped(true) brakes to a halt at `acceleration` and keeps
 ///   the path and destination; SetStopped(false) carries on along them.
 /// - Budget: Update allocates nothing and costs about 2.5 us per agent at 50
@@ -31,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/math/Vector.h"
 #include "platform/nav/NavMesh.h"
@@ -59,11 +62,14 @@ struct NavAgentParams {
 
 struct NavCrowdSettings {
     int maxAgents = 256;          ///< 1..65535 agents, on the mesh or not: the room at first (it grows).
+    int agentLimit = 0xFFFF;      ///< The most agents the crowd grows to (at least maxAgents, at most 65535).
     float maxAgentRadius = 0.6f;  ///< Metres; sizes the neighbour grid. Larger radii work, at some cost.
     float placeHorizontal = 0.5f;        ///< Metres on x/z within which an agent snaps onto the mesh.
     float placeVertical = 1.0f;          ///< Metres on y within which an agent snaps onto the mesh.
     float destinationHorizontal = 2.0f;  ///< Metres on x/z a destination may lie off the mesh.
     float destinationVertical = 2.0f;    ///< Metres on y a destination may lie off the mesh.
+    /// Whose crowd it is (the level's name), named in its one "no room" warning.
+    std::string name;
 };
 
 class NavCrowd {
@@ -76,7 +82,9 @@ public:
     /// Adds an agent at `position` (placed as described above). A full crowd
     /// first doubles its room (every agent keeps its place, velocity, path
     /// and handle; a one-off cost in proportion to the agents it holds).
-    /// Returns no agent only at 65535 agents, with one warning for the crowd.
+    /// Returns no agent only at the crowd's agentLimit, with one warning for
+    /// the crowd: "<name>: the nav crowd has no room for more than N agents;
+    /// the agents beyond it are left out".
     NavAgentId AddAgent(Vector3 position, const NavAgentParams& params = {});
     /// Removes the agent; unknown handles are ignored.
     void RemoveAgent(NavAgentId id);

@@ -31,8 +31,11 @@ void NavMeshAgent::Join(NavCrowd* crowd) {
     crowd_ = crowd;
     id_ = {};
     hasWritten_ = false;
+    leftOut_ = false;
     if (!crowd_) return;
     id_ = crowd_->AddAgent(transform()->position(), params_);
+    leftOut_ = !id_;
+    if (leftOut_) return;
     crowd_->SetStopped(id_, stopped_);
     if (crowd_->IsOnNavMesh(id_) && updatePosition) {
         written_ = crowd_->Position(id_);

@@ -64,6 +64,9 @@ public:
     bool isStopped() const { return stopped_; }
     void setIsStopped(bool stopped);
     bool isOnNavMesh() const;
+    /// The crowd had no room for this agent (it is at its agentLimit; the
+    /// crowd warned once): off the mesh until it is enabled again.
+    bool leftOut() const { return leftOut_; }
     bool hasPath() const;
     bool pathPending() const;
     /// Metres along the path to its end: 0 without a destination, infinity
@@ -91,6 +94,7 @@ private:
     NavAgentId id_{};
     NavAgentParams params_{.speed = 3.5f, .acceleration = 8.0f, .radius = 0.5f, .height = 2.0f};
     bool stopped_ = false;
+    bool leftOut_ = false;
     Vector3 written_;
     bool hasWritten_ = false;
 };

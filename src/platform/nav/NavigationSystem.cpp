@@ -46,6 +46,7 @@ void NavigationSystem::Remove(NavMeshAgent* agent) {
     if (agent->crowd_ && agent->id_) agent->crowd_->RemoveAgent(agent->id_);
     agent->crowd_ = nullptr;
     agent->id_ = {};
+    agent->leftOut_ = false;
     agent->system_ = nullptr;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
 }

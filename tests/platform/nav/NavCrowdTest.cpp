@@ -430,5 +430,56 @@ TEST_F(NavCrowdTest, The513thAgentIsPlacedAndTheOthersWalkOn) {
     EXPECT_GT(moved, 400);
 }
 
+// A crowd grows only up to its agent limit; past it agents are refused, with
+// one warning for the crowd that names it, and those already in walk on.
+TEST_F(NavCrowdTest, PastItsLimitTheCrowdRefusesAgentsWithOneWarning) {
+    NavCrowdSettings settings;
+    settings.maxAgents = 2;
+    settings.agentLimit = 4;
+    settings.name = "Dusty Yard";
+    NavCrowd crowd(*flat_, settings);
+    Debug::Capture log;
+    std::vector<NavAgentId> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(crowd.AddAgent({-6.0f + 2.0f * static_cast<float>(i), 0, 0}));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(crowd.IsOnNavMesh(ids[static_cast<size_t>(i)])) << i;
+    EXPECT_FALSE(ids[4]);
+    EXPECT_FALSE(ids[5]);
+    EXPECT_EQ(crowd.AgentCount(), 4);
+    EXPECT_EQ(crowd.Capacity(), 4);
+    ASSERT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_EQ(log.Count("Dusty Yard: the nav crowd has no room for more than 4 agents"), 1);
+
+    crowd.RemoveAgent(ids[0]);
+    EXPECT_TRUE(crowd.AddAgent({0, 0, 4})) << "a freed place is taken again";
+    ASSERT_TRUE(crowd.SetDestination(ids[1], {-4, 0, 6}));
+    for (int i = 0; i < 30; ++i) crowd.Update(kStep);
+    EXPECT_GT(crowd.Velocity(ids[1]).magnitude(), 0.1f);
+}
+
+// Behaviours ask for their destination again on every pass: the path that
+// is planned, or being planned, stands; a new destination is planned anew.
+TEST_F(NavCrowdTest, AskingAgainForTheSameDestinationKeepsThePath) {
+    NavCrowd crowd(*flat_);
+    const NavAgentId a = crowd.AddAgent({-6, 0, 0});
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 0}));
+    ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 0})) << "while it is being planned";
+    crowd.Update(kStep);
+    ASSERT_TRUE(crowd.HasPath(a));
+    ASSERT_FALSE(crowd.PathPending(a));
+    for (int i = 0; i < 10; ++i) crowd.Update(kStep);
+    const Vector3 velocity = crowd.Velocity(a);
+    ASSERT_GT(velocity.magnitude(), 0.5f);
+
+    EXPECT_TRUE(crowd.SetDestination(a, {6, 0, 0}));
+    EXPECT_FALSE(crowd.PathPending(a)) << "no new search";
+    EXPECT_TRUE(crowd.HasPath(a));
+    crowd.Update(kStep);
+    EXPECT_GT(Vector3::Dot(crowd.Velocity(a), velocity), 0.0f) << "walks on";
+
+    EXPECT_TRUE(crowd.SetDestination(a, {6, 0, 4}));
+    EXPECT_TRUE(crowd.PathPending(a)) << "a new destination is planned";
+    EXPECT_GE(StepUntilNear(crowd, a, {6, 0, 4}, 0.1f, 400), 0);
+}
+
 }  // namespace
 }  // namespace fps::test
