@@ -60,6 +60,10 @@ public:
     /// The registered controller, else the first live one (which is then
     /// registered and kept across scene loads); may be null.
     static AdsController* Instance();
+    /// The registered controller only, without looking through the scenes:
+    /// for what asks every frame (a controller registers itself when it
+    /// wakes, so one that can be showing an ad is always here).
+    static AdsController* Registered() { return _instance.Peek(); }
 
     /// The networks to use; call before the first frame. Without a call,
     /// simulated networks with default settings are made on the first frame.

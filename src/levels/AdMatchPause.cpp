@@ -9,7 +9,9 @@ namespace fps {
 
 namespace {
 bool AdCoversTheScreen() {
-    const AdsController* ads = AdsController::Instance();
+    // Asked every frame: a look through a large scene when the match has no
+    // ads controller would cost more than the enemies' thinking.
+    const AdsController* ads = AdsController::Registered();
     return ads && ads->FullScreenAdShowing();
 }
 }  // namespace

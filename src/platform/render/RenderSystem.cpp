@@ -12,6 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CharacterModel.h"
+#include "platform/render/FramePlan.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -280,12 +281,42 @@ void RenderSystem::Gather(FrameDesc& f) {
         MaterialId model = ModelMaterial();
         for (CharacterModel* m : characters_) m->AppendDrawItems(*this, model, f.items);
         for (PartModel* m : partModels_) m->AppendDrawItems(*this, model, f.items);
-        for (SkinnedModel* m : skinnedModels_) m->AppendDrawItems(*this, model, f);
+        SkinnedViews(f);
+        for (SkinnedModel* m : skinnedModels_)
+            if (SkinnedInView(*m)) m->AppendDrawItems(*this, model, f);
     }
     for (ParticleSystem* p : particleSystems_) {
         if (p->particleCount() > 0) f.particles.push_back({&p->simulation(), p->gameObject()->layer()});
     }
     for (auto& [handle, source] : drawSources_) source(*this, f);
+}
+
+// Posing a character is most of what a crowd costs to draw, and most of a
+// large crowd is behind the camera: one seen by no camera (nor near enough
+// to throw a shadow into view) is neither posed nor drawn this frame. What
+// needs a bone of it (an attachment, a muzzle) poses it on demand.
+void RenderSystem::SkinnedViews(const FrameDesc& f) {
+    skinnedViews_.clear();
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    for (const RenderCamera& c : f.cameras) {
+        if (!c.enabled || c.cullingMask == 0) continue;
+        skinnedViews_.push_back({c.cullingMask, ProjectionMatrix(c, CameraAspect(c, w, h)) * ViewMatrix(c)});
+    }
+}
+
+bool RenderSystem::SkinnedInView(const SkinnedModel& m) const {
+    const Transform* t = m.transform();
+    const Vector3 scale = t->lossyScale();
+    const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 1e-3f});
+    // A person with a weapon at arm's length, standing or lying, fits in 2 m
+    // around a point 1 m above the feet; a low sun's shadow reaches further.
+    const float reach = size * kSkinnedReach + (settings_.shadows() ? kSkinnedShadowReach : 0.0f);
+    const Vector3 centre = t->position() + Vector3(0, size, 0);
+    const MeshBounds box{centre - Vector3(reach, reach, reach), centre + Vector3(reach, reach, reach)};
+    const int layer = m.gameObject()->layer();
+    for (const SkinnedView& v : skinnedViews_)
+        if (((v.cullingMask >> layer) & 1u) && BoxInFrustum(v.viewProjection, box)) return true;
+    return false;
 }
 
 int RenderSystem::AddDrawSource(DrawSource source) {

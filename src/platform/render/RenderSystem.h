@@ -168,6 +168,9 @@ private:
     void GatherEnvironment(Environment& env) const;
     /// Picks the point lights nearest to the frame's view (after its cameras are gathered).
     void GatherPointLights(const FrameDesc& f, Environment& env);
+    /// Characters no camera sees are left out before they are posed.
+    void SkinnedViews(const FrameDesc& f);
+    bool SkinnedInView(const SkinnedModel& m) const;
 
     std::unique_ptr<HeadlessRenderer> headless_;
     Renderer* renderer_ = nullptr;
@@ -202,6 +205,15 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<ParticleSystem*> particleScratch_;
     std::vector<std::pair<float, Light*>> pointScratch_;
+    struct SkinnedView {
+        uint32_t cullingMask;
+        Matrix4x4 viewProjection;
+    };
+    std::vector<SkinnedView> skinnedViews_;
+    /// Half side of the box kept around a character's middle, metres at
+    /// scale 1, and what shadows add to it.
+    static constexpr float kSkinnedReach = 2.0f;
+    static constexpr float kSkinnedShadowReach = 6.0f;
     std::vector<std::pair<int, DrawSource>> drawSources_;
     int nextDrawSource_ = 1;
 
