@@ -52,6 +52,10 @@ public:
 
     /// The registered controller, else the first live one (may be null).
     static GameplaySoundController* instance() { return _instance.Get(); }
+    /// The one already known, without a search: what was registered with a
+    /// controller is only ever unregistered from that one (a scene of
+    /// hundreds unloading would otherwise search it once per source).
+    static GameplaySoundController* known() { return _instance.Peek(); }
 
     /// Last effects volume applied, 0..1.
     float sfxVolume = 1.0f;

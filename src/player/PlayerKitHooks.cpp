@@ -58,7 +58,7 @@ public:
         if (GameplaySoundController* g = GameplaySoundController::instance()) g->RegisterSfx(source);
     }
     void UnregisterEffectSource(AudioSource* source) override {
-        if (GameplaySoundController* g = GameplaySoundController::instance()) g->UnregisterSfx(source);
+        if (GameplaySoundController* g = GameplaySoundController::known()) g->UnregisterSfx(source);
     }
 };
 
