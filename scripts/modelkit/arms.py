@@ -1,5 +1,10 @@
 """First-person arms: sleeves, gloved hands with fingers, a watch; clips for
-idle, fire, reload, sprint and switch. Origin at the eye, looking +Z."""
+idle, fire, reload, sprint and switch. Origin at the eye, looking +Z.
+
+Each clip comes once for any rifle-like weapon ("idle") and once for each of
+the seven weapons ("idle.pistol_m9"), whose support hand is solved onto that
+weapon's own Grip.L, so the left hand holds the handguard, the pump or the
+pistol rather than the air where a generic rifle's would be."""
 
 import math
 
@@ -10,11 +15,23 @@ from .tex import Canvas, camo, polymer, fabric, hexrgb
 from .body import hand
 from .anim import keys, ease, RIFLE_GRIP_L, LEFT_ON_RIFLE, ARM_NORMAL
 from . import paint as painter
+from . import weapons as weapon_models
 
 REGIONS = {"sleeve": (0, 0, 256, 256), "glove": (256, 0, 256, 128), "skin": (256, 128, 128, 64),
            "watch": (384, 128, 64, 64), "face": (448, 128, 64, 64), "cuff": (256, 192, 128, 64)}
 MATERIALS = {"cloth": (0.0, 0.88), "gear": (0.0, 0.65), "metal": (0.8, 0.35)}
 SLEEVE = ["#6b7550", "#4f573a", "#8e936a", "#3a3f2a"]  # the player's jacket
+# The knife has nothing for the free hand to hold: it stays up beside the
+# blade hand, a guard to the left (in the knife's frame).
+KNIFE_GUARD = (0.19, -0.03, 0.02)
+
+
+def support_grips():
+    """The support hand's point on each weapon, in the weapon's frame."""
+    out = {}
+    for wid, make in sorted(weapon_models.WEAPONS.items()):
+        out[wid] = KNIFE_GUARD if wid == "knife_combat" else make().attach["Grip.L"][0]
+    return out
 
 
 def skeleton():
@@ -91,10 +108,13 @@ def build_arms():
             p = Part(mesh, "metal", cv, "face", wfn)
             tube(p, add(c, (-0.03, 0.0, 0.0)), add(c, (-0.048, 0.0, 0.0)), 0.017, n=14, up=(0.0, 0.0, 1.0))
             p.done()
-    return sk, cv, mesh, arm_clips(sk)
+    clips = arm_clips(sk)
+    for wid, grip in support_grips().items():
+        clips += arm_clips(sk, grip, "." + wid)
+    return sk, cv, mesh, clips
 
 
-def arm_clips(sk):
+def arm_clips(sk, grip_l=RIFLE_GRIP_L, suffix=""):
     j, att = sk.attach[0][1], sk.attach[0][2]
     ready = ((-0.15, -0.19, 0.40), (0.0, 2.0, 0.0))
 
@@ -107,7 +127,7 @@ def arm_clips(sk):
         hr = w * att.inv()
         two_bone(sk, world, rot, "UpperArm.R", "LowerArm.R", "Hand.R", hr.t, (-1.0, -1.0, -0.4), ARM_NORMAL, hr.r)
         if left is None:
-            gl = w * Xf(LEFT_ON_RIFLE, RIFLE_GRIP_L) * Xf(I3, (0.016, 0.085, -0.012))
+            gl = w * Xf(LEFT_ON_RIFLE, grip_l) * Xf(I3, (0.016, 0.085, -0.012))
             left = gl
         two_bone(sk, world, rot, "UpperArm.L", "LowerArm.L", "Hand.L", left.t, (0.6, -1.0, -0.3), ARM_NORMAL, left.r)
         return rot, (0.0, 0.0, 0.0)
@@ -131,7 +151,7 @@ def arm_clips(sk):
         mag = w.point((0.0, -0.09, 0.17))
         well = w.point((0.0, -0.04, 0.15))
         away = (0.05, -0.55, 0.15)
-        grip = w.point(RIFLE_GRIP_L)
+        grip = w.point(grip_l)
         pts = [(0.0, grip), (0.14, grip), (0.24, mag), (0.30, mag), (0.44, away), (0.52, away), (0.64, mag), (0.7, well),
                (0.76, well), (0.9, grip), (1.0, grip)]
         pos = pts[-1][1]
@@ -154,5 +174,6 @@ def arm_clips(sk):
         p, a = ready
         return solve(W((p[0] + 0.02 * k, p[1] - 0.35 * k, p[2] - 0.08 * k), (45.0 * k, 10 * k, 20 * k)))
 
-    return [Clip("idle", 2.0, True, idle), Clip("fire", 0.15, False, fire, fps=40), Clip("reload", 2.2, False, reload, fps=15),
-            Clip("sprint", 0.7, True, sprint), Clip("switch", 0.5, False, switch)]
+    return [Clip("idle" + suffix, 2.0, True, idle), Clip("fire" + suffix, 0.15, False, fire, fps=40),
+            Clip("reload" + suffix, 2.2, False, reload, fps=15), Clip("sprint" + suffix, 0.7, True, sprint),
+            Clip("switch" + suffix, 0.5, False, switch)]

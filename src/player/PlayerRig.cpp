@@ -160,6 +160,49 @@ std::map<std::string, std::shared_ptr<BulletProperties>> BulletsFor(const Player
     return bullets;
 }
 
+// The radar, the compass and the arrow to the nearest enemy are drawn in
+// screen pixels. Their sizes are set for a 1280 x 720 screen: they grow with
+// the HUD canvas's scale, as the health bar above them does, and keep to the
+// safe margin at the sides (a phone's camera cut-out), as the canvas does.
+class HudNavigationLayout final : public Behaviour {
+public:
+    Ref<HudNavigation> nav;
+    Ref<Canvas> canvas;
+
+    void Capture() {
+        const HudNavigation* n = nav.get();
+        if (!n) return;
+        radar_ = n->radarRect;
+        blip_ = n->blipSize;
+        compassWidth_ = n->compassWidth;
+        compassHeight_ = n->compassHeight;
+        compassTop_ = n->compassTop;
+        indicatorMargin_ = n->indicatorMargin;
+        indicatorSize_ = n->indicatorSize;
+    }
+
+protected:
+    void Update() override {
+        HudNavigation* n = nav.get();
+        const Canvas* c = canvas.get();
+        if (!n || !c) return;
+        const float k = c->scaleFactor();
+        const float margin = Screen::safeMargin();
+        n->radarRect = Rect(margin + radar_.x * k, radar_.y * k, radar_.width * k, radar_.height * k);
+        n->blipSize = blip_ * k;
+        n->compassWidth = compassWidth_ * k;
+        n->compassHeight = compassHeight_ * k;
+        n->compassTop = compassTop_ * k;
+        n->indicatorMargin = margin + indicatorMargin_ * k;
+        n->indicatorSize = indicatorSize_ * k;
+    }
+
+private:
+    Rect radar_;
+    float blip_ = 0, compassWidth_ = 0, compassHeight_ = 0, compassTop_ = 0, indicatorMargin_ = 0,
+          indicatorSize_ = 0;
+};
+
 void BuildHud(PlayerRig& rig, FPSPlayer* fps, Transform* pivot) {
     Canvas* canvas = MakeScreenCanvas("PlayerHUD", 1, true);
     // First, so it lies under the rest of the HUD.
@@ -181,9 +224,13 @@ void BuildHud(PlayerRig& rig, FPSPlayer* fps, Transform* pivot) {
     indicator->raycastTarget = false;
     indicator->gameObject()->SetActive(false);
     fps->DamageIndicator = indicator;
+    auto* layout = canvas->gameObject()->AddComponent<HudNavigationLayout>();
     auto* nav = canvas->gameObject()->AddComponent<HudNavigation>();
     nav->player = rig.player->transform();
     nav->view = pivot;
+    layout->nav = nav;
+    layout->canvas = canvas;
+    layout->Capture();
     rig.navigation = nav;
 }
 

@@ -1,6 +1,7 @@
 #include "player/ViewWeaponModel.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "kit/PlayerMotor.h"
@@ -116,6 +117,8 @@ ViewWeaponModel* BuildViewWeaponModel(GameObject& model, WeaponController& weapo
     skin->castShadows = false;
     // The kick and the cycling of a fast weapon change clips several times a second.
     skin->fadeSeconds = 0.08f;
+    // The arms' hold of this weapon ("idle.pistol_m9"): the support hand on its own grip.
+    skin->clipVariant = std::filesystem::path(file).stem().string();
     skin->Attach(kHand, gun);
     if (auto* parts = model.GetComponent<PartModel>()) parts->setEnabled(false);
 

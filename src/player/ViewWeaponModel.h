@@ -8,7 +8,9 @@
 /// "Model" object moved back by the aim pivot's hip offset: at the hip the
 /// arms' eye is the camera, and sway, recoil and the raised sights move them
 /// as they moved the procedural gun. The arms' clips place the weapon low on
-/// the right ("idle").
+/// the right ("idle"); each clip is the arms' hold of this weapon when the
+/// arms model has one ("idle.rifle_ak"), so the left hand grips the
+/// weapon's own "Grip.L".
 ///
 /// Clips, from the weapon's own state each frame: "switch" while the
 /// inventory lowers this weapon (its first half) or raises it (its second

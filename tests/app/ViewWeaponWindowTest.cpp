@@ -73,22 +73,12 @@ ViewBox Project(const Camera& view, const ModelAsset& gun, const Matrix4x4& hand
     return box;
 }
 
-// Share of the pixels inside `box` (clipped to the picture) that differ between the two pictures.
+// Share of the pixels inside `box` that differ between the two pictures.
 float ChangedIn(const Image& with, const Image& without, const ViewBox& box) {
-    if (with.empty() || with.width != without.width || with.height != without.height) return 0;
-    const int x0 = std::clamp(static_cast<int>(box.x0 * with.width), 0, with.width);
-    const int x1 = std::clamp(static_cast<int>(box.x1 * with.width), 0, with.width);
-    const int y0 = std::clamp(static_cast<int>((1 - box.y1) * with.height), 0, with.height);
-    const int y1 = std::clamp(static_cast<int>((1 - box.y0) * with.height), 0, with.height);
-    int changed = 0, all = 0;
-    for (int y = y0; y < y1; y += 2) {
-        for (int x = x0; x < x1; x += 2) {
-            const Color32 a = with.At(x, y), b = without.At(x, y);
-            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) >= 60;
-            ++all;
-        }
-    }
-    return all ? static_cast<float>(changed) / static_cast<float>(all) : 0.0f;
+    const float w = static_cast<float>(with.width), h = static_cast<float>(with.height);
+    const int x0 = static_cast<int>(box.x0 * w), y0 = static_cast<int>((1 - box.y1) * h);
+    return ChangedShare(with, without,
+                        {x0, y0, static_cast<int>(box.x1 * w) - x0, static_cast<int>((1 - box.y0) * h) - y0});
 }
 
 // Near-white pixels within a tenth of the picture's height of a viewport point.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -78,6 +79,24 @@ inline void KeepPicture(const Image& image, const std::string& name, int colours
     std::string error;
     EXPECT_TRUE(WritePng(image, Output(name), &error)) << error;
     EXPECT_TRUE(IsNotBlank(image, colours)) << name << ": " << CountDistinctColors(image) << " colours";
+}
+
+/// Share of the pixels inside `r` (clipped to the picture; every other row
+/// and column) whose colour differs, by 60 or more over the three channels,
+/// between a picture with something and the same frame without it.
+inline float ChangedShare(const Image& with, const Image& without, PixelRect r) {
+    if (with.empty() || with.width != without.width || with.height != without.height) return 0;
+    const int x0 = std::clamp(r.x, 0, with.width), x1 = std::clamp(r.x + r.width, 0, with.width);
+    const int y0 = std::clamp(r.y, 0, with.height), y1 = std::clamp(r.y + r.height, 0, with.height);
+    int changed = 0, all = 0;
+    for (int y = y0; y < y1; y += 2) {
+        for (int x = x0; x < x1; x += 2) {
+            const Color32 a = with.At(x, y), b = without.At(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) >= 60;
+            ++all;
+        }
+    }
+    return all ? static_cast<float>(changed) / static_cast<float>(all) : 0.0f;
 }
 
 /// A child of the root object `root` by path ("GameWinScreen", "Reward"), else nullptr.

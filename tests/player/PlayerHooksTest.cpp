@@ -109,6 +109,48 @@ TEST_F(PlayerHooksTest, MatchEventsShowAndHideTheNavigationHud) {
     EXPECT_FALSE(nav->shown) << "unsubscribed while inactive";
 }
 
+// The radar and the compass are drawn in screen pixels: on any screen the
+// radar stands under the health bar, its left edge on the bar's, as big
+// beside it as on a 1280 x 720 screen, and the compass as wide for its size,
+// so a phone's cut-out margin and its high density leave them in place.
+struct HudScreen {
+    int width, height;
+    float marginPixels;
+};
+
+void PrintTo(const HudScreen& c, std::ostream* os) { *os << c.width << "x" << c.height << " margin " << c.marginPixels; }
+
+class NavigationLayoutTest : public PlayerFixture, public ::testing::WithParamInterface<HudScreen> {};
+
+TEST_P(NavigationLayoutTest, TheRadarAndCompassFollowTheHudsScaleAndTheSafeMargin) {
+    const HudScreen c = GetParam();
+    Screen::SetResolution(c.width, c.height, false);
+    Screen::SetSafeMargin(c.marginPixels);
+    Build();
+    Seconds(0.1);
+    HudNavigation* nav = rig.navigation;
+    ASSERT_NE(nav, nullptr);
+    const Rect bar = fps->HealthSlider->GetComponent<RectTransform>()->screenRect();
+    // Screen rectangles count rows from the bottom, the GUI's from the top.
+    const float barTop = static_cast<float>(c.height) - bar.yMax();
+    EXPECT_GE(bar.x, c.marginPixels);
+    EXPECT_NEAR(nav->radarRect.x, bar.x, 1.0f) << "the radar's left edge on the health bar's";
+    EXPECT_NEAR(nav->radarRect.width, bar.width * 180.0f / 260.0f, 1.0f) << "its size beside the bar";
+    EXPECT_GT(nav->radarRect.y, barTop + bar.height) << "under the bar";
+    // On 1280 x 720: a 480 px compass 128 px down, the bar 260 px wide 16 px down.
+    EXPECT_NEAR(nav->compassWidth, bar.width * 480.0f / 260.0f, 1.0f);
+    EXPECT_NEAR(nav->compassTop, barTop * 128.0f / 16.0f, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NavigationLayoutTest,
+                         ::testing::Values(HudScreen{1280, 720, 0}, HudScreen{2340, 1080, 63},
+                                           HudScreen{1600, 720, 42}),
+                         [](const ::testing::TestParamInfo<HudScreen>& info) {
+                             return "Size" + std::to_string(info.param.width) + "by" +
+                                    std::to_string(info.param.height) + "Margin" +
+                                    std::to_string(static_cast<int>(info.param.marginPixels));
+                         });
+
 /// A damageable body part with its hits.
 class Struck : public Behaviour, public Damageable {
 public:

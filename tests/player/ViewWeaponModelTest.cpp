@@ -1,11 +1,13 @@
 // The first-person weapon as models in the rig built from the game's
 // content: each weapon's own model in the arms' right hand on the view
-// weapon's layer, the arms' clips following the weapon, the muzzle flash at
-// the model's muzzle, and the procedural gun where a model is missing.
+// weapon's layer, the left hand on its grip, the arms' clips following the
+// weapon, the muzzle flash at the model's muzzle, and the procedural gun
+// where a model is missing.
 
 #include "PlayerFixture.h"
 #include "kit/Layers.h"
 #include "platform/render/GltfFixture.h"
+#include "platform/render/ModelPose.h"
 #include "platform/render/PartModel.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SkinnedModel.h"
@@ -13,6 +15,9 @@
 
 namespace fps::test {
 namespace {
+
+// From the left wrist to the middle of the palm that holds a grip.
+constexpr float kWristToPalm = 0.087f;
 
 SkinnedModel* ArmsOf(WeaponController* w) {
     if (!w || !w->model) return nullptr;
@@ -69,6 +74,22 @@ TEST_P(ViewWeaponModelTest, TheArmsHoldTheWeaponsOwnModelLowRightOnTheViewWeapon
     EXPECT_GT(seen.x, 0.02f);
     EXPECT_LT(seen.y, -0.02f);
     EXPECT_GT(seen.z, 0.1f);
+
+    // The left hand holds the weapon where the weapon says ("Grip.L"): its
+    // wrist a palm's length from that point, whatever the weapon (the knife
+    // has no such hold; its free hand stays up beside it).
+    if (std::string(held.id) == "knife_combat") return;
+    const int grip = gun->FindNode("Grip.L");
+    ASSERT_GE(grip, 0);
+    std::vector<NodePose> pose;
+    std::vector<Matrix4x4> nodes;
+    RestPose(*gun, pose);
+    NodeMatrices(*gun, pose, nodes);
+    const Vector3 gripAt = hand.MultiplyPoint3x4(nodes[static_cast<size_t>(grip)].GetPosition());
+    Matrix4x4 left;
+    ASSERT_TRUE(arms->NodeWorldMatrix("Hand.L", left));
+    const float reach = Vector3::Distance(left.GetPosition(), gripAt);
+    EXPECT_NEAR(reach, kWristToPalm, 0.02f) << held.id << ": the left hand on the weapon's grip";
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, ViewWeaponModelTest,

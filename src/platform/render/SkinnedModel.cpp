@@ -90,11 +90,30 @@ std::string_view SkinnedModel::ClipForState(std::string_view name, std::string_v
     return ClipOfPose(kind.value_or(PoseKind::Idle));
 }
 
+const ModelClip* SkinnedModel::FindPlayedClip(std::string_view name) {
+    if (!clipVariant.empty() && !name.empty()) {
+        variantName_.assign(name);
+        variantName_ += '.';
+        variantName_ += clipVariant;
+        if (const ModelClip* c = FindClipNamed(variantName_)) return c;
+    }
+    return FindClipNamed(name);
+}
+
+std::string_view SkinnedModel::currentClip() const {
+    if (!current_.clip) return "";
+    std::string_view name = current_.clip->name;
+    const size_t cut = name.size() - std::min(name.size(), clipVariant.size() + 1);
+    if (!clipVariant.empty() && cut > 0 && name[cut] == '.' && name.substr(cut + 1) == clipVariant)
+        name = name.substr(0, cut);
+    return name;
+}
+
 void SkinnedModel::Play(std::string_view clip, float normalizedTime) {
-    const ModelClip* c = FindClipNamed(clip);
-    const bool loop = c && (SameIgnoringCase(c->name, "idle") || SameIgnoringCase(c->name, "walk") ||
-                            SameIgnoringCase(c->name, "run") || SameIgnoringCase(c->name, "crouch") ||
-                            SameIgnoringCase(c->name, "aim") || SameIgnoringCase(c->name, "sprint"));
+    const ModelClip* c = FindPlayedClip(clip);
+    const bool loop = c && (SameIgnoringCase(clip, "idle") || SameIgnoringCase(clip, "walk") ||
+                            SameIgnoringCase(clip, "run") || SameIgnoringCase(clip, "crouch") ||
+                            SameIgnoringCase(clip, "aim") || SameIgnoringCase(clip, "sprint"));
     if (played_ && c != current_.clip) {
         previous_ = current_;
         fadeStart_ = Time::timeAsDouble();

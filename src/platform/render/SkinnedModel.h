@@ -54,6 +54,10 @@ public:
     Color tint{1, 1, 1, 1};
     /// Cross-fade of Play when the clip changes, seconds of game time.
     float fadeSeconds = 0.15f;
+    /// When set, a clip named "<clip>.<clipVariant>" plays in place of
+    /// "<clip>" wherever the model has one (the first-person arms carry a
+    /// hold of each weapon: "idle.pistol_m9"); currentClip() still says "<clip>".
+    std::string clipVariant;
 
     /// The clip an animator state plays: a clip named like its tag or name
     /// (lower case) when the model has one, else the clip of the pose kind
@@ -66,7 +70,7 @@ public:
     /// keeps the rest pose.
     void Play(std::string_view clip, float normalizedTime);
     /// The clip shown now (the animator's or Play's), empty before the first pose.
-    std::string_view currentClip() const { return current_.clip ? std::string_view(current_.clip->name) : ""; }
+    std::string_view currentClip() const;
 
     /// Draws `rigid` (its meshes in their rest pose) in the frame of `node`;
     /// false when the model has no such node. Replaces an earlier attachment there.
@@ -105,8 +109,11 @@ private:
 
     void Sample(const ClipState& s, std::vector<NodePose>& out) const;
     const ModelClip* FindClipNamed(std::string_view name) const;
+    /// The clip `name` stands for: its variant when the model has one, else itself.
+    const ModelClip* FindPlayedClip(std::string_view name);
 
     std::shared_ptr<const ModelAsset> model_;
+    std::string variantName_;  // "<clip>.<clipVariant>", kept to look clips up without allocating
     std::vector<MeshId> meshIds_;
     std::vector<MaterialId> materialIds_;
     unsigned meshGeneration_ = 0;

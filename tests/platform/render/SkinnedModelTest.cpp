@@ -1,7 +1,8 @@
 // Skinned models in the scene: a turned joint moves exactly the vertices it
 // carries (as the headless renderer's state shows, skinned like the GPU
 // does), clips follow the animator's states and cross-fades, the death
-// clip holds its end, attachments ride their node, and a crowd costs one
+// clip holds its end, a clip's variant plays in its place when asked for,
+// attachments ride their node, and a crowd costs one
 // draw call per character and pass while their weapons instance.
 
 #include <gtest/gtest.h>
@@ -110,6 +111,30 @@ TEST_F(SkinnedModels, TheAnimatorsStatesPickTheClipsAndCrossFade) {
     EXPECT_EQ(model->currentClip(), "death");
     EXPECT_GT(top.x, -1.0f + 0.1f);
     EXPECT_LT(top.x, idleTop - 0.1f);
+}
+
+// A model's own hold of something ("idle.gun") plays in place of the clip
+// it varies when the model is told so, and only then; its name reads as
+// the clip it stands for.
+TEST_F(SkinnedModels, AClipVariantPlaysInPlaceOfItsClipWhenTheModelHasIt) {
+    auto varied = std::make_shared<ModelAsset>(*quad);
+    for (ModelClip& c : varied->clips)
+        if (c.name == "death") c.name = "idle.gun";  // a hold that lowers Root 1 m after 0.5 s
+    quad = varied;
+    struct Case {
+        const char* variant;
+        float rootZ;  // the bottom edge: -1 under the variant, 0 in idle
+    };
+    const Case cases[] = {{"gun", -1.0f}, {"", 0.0f}, {"knife", 0.0f}};
+    for (const Case& c : cases) {
+        SkinnedModel* model = Make({});
+        model->fadeSeconds = 0;
+        model->clipVariant = c.variant;
+        model->Play("idle", 0.6f);
+        EXPECT_NEAR(DrawnVertices()[0].z, c.rootZ, 1e-5f) << "variant '" << c.variant << "'";
+        EXPECT_EQ(model->currentClip(), "idle") << "variant '" << c.variant << "'";
+        model->gameObject()->SetActive(false);  // one drawn at a time
+    }
 }
 
 TEST_F(SkinnedModels, AttachmentsRideTheirNode) {
