@@ -88,7 +88,10 @@ TEST_P(ModeScreenshots, WindowShowsLevelZeroAsAPlace) {
     std::string error;
     EXPECT_TRUE(WritePng(shot, Output(name), &error)) << error;
     EXPECT_TRUE(IsNotBlank(shot, 64)) << name << ": " << CountDistinctColors(shot) << " colours";
-    EXPECT_GT(drawCalls, 30) << "a level of pieces, enemies and a weapon";
+    // The window runs on the real clock, so how many of the first wave have
+    // walked into view varies: survival's open yard draws 30 to 32, the other
+    // modes 45 to 60, a scene without its level a handful.
+    EXPECT_GT(drawCalls, 24) << "a level of pieces, enemies and a weapon";
     std::printf("[ mode     ] %s: %d draw calls\n", name.c_str(), drawCalls);
     PlayerPrefs::Install(nullptr);
 }
