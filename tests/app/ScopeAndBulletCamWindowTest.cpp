@@ -2,13 +2,16 @@
 // 1280 x 720): the scope at 4x, 8x and 12x with its label, stepped by the
 // mouse wheel, and the bullet cam of the bot's marked shot mid-flight (the
 // round drawn big in the lower middle), at the impact and on the falling
-// body 1.3 s later. Screenshots are kept beside the test program
-// ("scope_4x.png", "bulletcam_flight.png", ...). Skipped without a display.
+// body 1.3 s later, the bullet cam also at a phone's 2340 x 1080.
+// Screenshots are kept beside the test program ("scope_4x.png",
+// "bulletcam_flight.png", "bulletcam_flight_2340x1080.png", ...). Skipped
+// without a display.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "WindowGame.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "player/FPSPlayer.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -56,9 +60,9 @@ float BlackShare(const Image& img, int y0, int y1, int x0 = 0, int x1 = 0) {
 }
 
 // The first sniper level straight after the splash, its data in `folder`.
-GameOptions SniperLevelWindow(const char* folder) {
+GameOptions SniperLevelWindow(const std::string& folder, int width = 1280, int height = 720) {
     PlayerPrefs::Install(nullptr);
-    GameOptions opt = HiddenWindow(Output(folder));
+    GameOptions opt = HiddenWindow(Output(folder), width, height);
     opt.autostartMode = static_cast<int>(GameMode::sniper);
     opt.autostartLevel = 0;
     return opt;
@@ -158,9 +162,20 @@ TEST(ScopeWindow, WheelStepsFourEightTwelveTimesWithTheLabel) {
     PlayerPrefs::Install(nullptr);
 }
 
-TEST(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
+struct Resolution {
+    int width, height;
+    friend void PrintTo(const Resolution& r, std::ostream* os) { *os << r.width << "x" << r.height; }
+};
+
+class BulletCamWindow : public ::testing::TestWithParam<Resolution> {};
+
+TEST_P(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
     if (!HasDisplay()) GTEST_SKIP() << "DISPLAY is not set: window tests run under xvfb-run (./test)";
-    const GameOptions opt = SniperLevelWindow("bulletcam-data");
+    const Resolution res = GetParam();
+    // The first size keeps the plain names; a phone's wide screen adds its size.
+    const std::string suffix =
+        res.width == 1280 ? "" : "_" + std::to_string(res.width) + "x" + std::to_string(res.height);
+    const GameOptions opt = SniperLevelWindow("bulletcam-data" + suffix, res.width, res.height);
 
     Image flight, impact, fall;
     bool roundActive = false, barsOn = false;
@@ -233,10 +248,10 @@ TEST(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
     ASSERT_NE(rc, kExitNoWindow) << why;
     ASSERT_FALSE(flight.empty()) << "no marked shot was filmed mid-flight";
     ASSERT_FALSE(impact.empty()) << "the impact was not filmed";
-    Keep(flight, "bulletcam_flight.png");
-    Keep(impact, "bulletcam_impact.png");
+    Keep(flight, "bulletcam_flight" + suffix + ".png");
+    Keep(impact, "bulletcam_impact" + suffix + ".png");
     ASSERT_FALSE(fall.empty()) << "the fall was not filmed";
-    Keep(fall, "bulletcam_fall.png");
+    Keep(fall, "bulletcam_fall" + suffix + ".png");
     EXPECT_TRUE(roundActive && barsOn) << "the round flies in the picture";
     // Letterbox bars over the top and the bottom, the picture between them.
     for (const Image* img : {&flight, &impact, &fall}) {
@@ -264,6 +279,9 @@ TEST(BulletCamWindow, MarkedShotIsFilmedWithTheRoundInFlightAndAtTheImpact) {
     EXPECT_TRUE(inPicture(targetAtFall)) << "the fall: (" << targetAtFall.x << ", " << targetAtFall.y << ")";
     PlayerPrefs::Install(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, BulletCamWindow, ::testing::Values(Resolution{1280, 720}, Resolution{2340, 1080}),
+                         test::PrintedCaseName());
 
 }  // namespace
 }  // namespace fps
