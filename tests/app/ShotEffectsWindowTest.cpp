@@ -223,8 +223,7 @@ TEST(ShotEffectsWindow, ARifleOnASoldierLeavesBloodOnHim) {
     Image shot;
     Vector3 markAt;
     int frames = 0, playFrames = 0, bloodBursts = 0;
-    bool firing = false, seenMark = false;
-    Vector3 seenAt;
+    bool firing = false;
     auto script = [&](WindowFrame& f) {
         if (++frames > 4000) return false;
         if (!InPlay()) return playFrames == 0;
@@ -262,23 +261,21 @@ TEST(ShotEffectsWindow, ARifleOnASoldierLeavesBloodOnHim) {
         if (!shots) return false;
         bloodBursts = fx->Count(ImpactKind::Blood);
         Camera* view = Camera::main();
-        if (seenMark) {
-            // The frame after: the mark has surely been drawn into this picture.
-            f.capture(shot);
-            markAt = view ? view->WorldToViewportPoint(seenAt) : markAt;
-            return false;
-        }
         for (const auto& s : shots->marks()) {
             if (!view || !s.live || !s.blood || s.age < 0.05f) continue;
-            // Shown when nothing stands between the camera and the mark.
+            // Shown when nothing stands between the camera and the mark and
+            // it faces the camera, as this frame left them: the picture is
+            // this frame's (a mark a frame old may since have turned away
+            // with its soldier, over a long frame on a loaded machine).
             const Vector3 toMark = s.from - view->transform()->position();
+            if (Vector3::Dot(s.normal, toMark) >= 0) continue;
             Hit hit;
             if (Physics::Raycast(view->transform()->position(), toMark.normalized(), hit, toMark.magnitude() + 0.3f,
                                  kPlayerShotMask, QueryTriggerInteraction::Ignore) &&
                 hit.collider->transform() == s.anchor.get()) {
-                seenMark = true;
-                seenAt = s.from;
-                return true;
+                f.capture(shot);
+                markAt = view->WorldToViewportPoint(s.from);
+                return false;
             }
         }
         return playFrames < 1500;
@@ -297,7 +294,11 @@ TEST(ShotEffectsWindow, ARifleOnASoldierLeavesBloodOnHim) {
         for (int x = cx - 6; x <= cx + 6; ++x) {
             if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
             const Color32 c = shot.At(x, y);
-            if (c.r > 70 && c.r > 2 * c.g && c.r > 2 * c.b) ++red;
+            // Blood in the light, or on a side the sun leaves in shade (dark,
+            // but still nothing but red).
+            const bool lit = c.r > 70 && c.r > 2 * c.g && c.r > 2 * c.b;
+            const bool shaded = c.r >= 20 && c.r > 4 * c.g && c.r > 4 * c.b;
+            if (lit || shaded) ++red;
         }
     }
     EXPECT_GE(red, 3) << "blood shows on the body";
