@@ -61,6 +61,7 @@ void SkinnedModel::SetModel(std::shared_ptr<const ModelAsset> model) {
     model_ = std::move(model);
     meshGeneration_ = 0;
     current_ = previous_ = {};
+    stateClips_.clear();
     posedFrame_ = -1;
     for (Attachment& a : attachments_) a.nodeIndex = model_ ? model_->FindNode(a.node) : -1;
 }
@@ -88,6 +89,22 @@ std::string_view SkinnedModel::ClipForState(std::string_view name, std::string_v
     std::optional<PoseKind> kind = PoseKindFromName(tag);
     if (!kind) kind = PoseKindFromName(name);
     return ClipOfPose(kind.value_or(PoseKind::Idle));
+}
+
+const ModelClip* SkinnedModel::ClipOfState(const void* controller, int index, std::string_view name,
+                                           std::string_view tag) {
+    if (index < 0) return FindClipNamed(ClipForState(name, tag));
+    if (controller != stateClipsOf_) {
+        stateClips_.clear();
+        stateClipsOf_ = controller;
+    }
+    if (static_cast<size_t>(index) >= stateClips_.size()) stateClips_.resize(static_cast<size_t>(index) + 1);
+    auto& [known, clip] = stateClips_[static_cast<size_t>(index)];
+    if (!known) {
+        clip = FindClipNamed(ClipForState(name, tag));
+        known = true;
+    }
+    return clip;
 }
 
 const ModelClip* SkinnedModel::FindPlayedClip(std::string_view name) {
@@ -164,10 +181,11 @@ void SkinnedModel::UpdatePose() {
     if (animator && animator->runtimeAnimatorController() && !played_) {
         const AnimatorRuntime& rt = animator->runtime();
         const AnimatorStateInfo info = rt.GetCurrentStateInfo();
-        current_ = {FindClipNamed(ClipForState(info.name, info.tag)), info.normalizedTime, info.loop};
+        const void* controller = animator->runtimeAnimatorController().get();
+        current_ = {ClipOfState(controller, info.index, info.name, info.tag), info.normalizedTime, info.loop};
         const AnimatorBlend blend = rt.GetBlend();
         if (blend.active && blend.previous.index >= 0) {
-            previous_ = {FindClipNamed(ClipForState(blend.previous.name, blend.previous.tag)),
+            previous_ = {ClipOfState(controller, blend.previous.index, blend.previous.name, blend.previous.tag),
                          blend.previous.normalizedTime, blend.previous.loop};
             weight = blend.weight;
         }

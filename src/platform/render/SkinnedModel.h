@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/CharacterPose.h"
@@ -111,6 +112,10 @@ private:
     const ModelClip* FindClipNamed(std::string_view name) const;
     /// The clip `name` stands for: its variant when the model has one, else itself.
     const ModelClip* FindPlayedClip(std::string_view name);
+    /// The clip an animator state plays, looked up once per state of
+    /// `controller` (by name, tag or pose, case apart: too many string
+    /// compares to repeat for every character every frame).
+    const ModelClip* ClipOfState(const void* controller, int index, std::string_view name, std::string_view tag);
 
     std::shared_ptr<const ModelAsset> model_;
     std::string variantName_;  // "<clip>.<clipVariant>", kept to look clips up without allocating
@@ -120,6 +125,8 @@ private:
     std::vector<Attachment> attachments_;
 
     ClipState current_, previous_;
+    const void* stateClipsOf_ = nullptr;
+    std::vector<std::pair<bool, const ModelClip*>> stateClips_;  // by state index: looked up, clip
     float fadeWeight_ = 1;
     double fadeStart_ = 0;
     bool played_ = false;
