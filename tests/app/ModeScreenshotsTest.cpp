@@ -182,7 +182,12 @@ TEST_P(EnemyCloseWindow, EnemyWithinTenMetresDrawnWhereHeProjectsAndTheWeaponLow
     auto script = [&](WindowFrame& f) {
         if (++frames > 4000) return false;
         if (SceneManager::activeSceneIndex() != static_cast<int>(Scenes::Gameplay)) return true;
+        // A match that ended has nothing more to show: no waiting out the frame limit.
+        if (GameController::gameStatus() == GameStatus::GAMEOVER) return false;
         if (GameController::gameStatus() != GameStatus::INGAME) return true;
+        // The picture is what is wanted, not the fight: on a slow machine the
+        // frames are long and the enemies would win it before he is placed.
+        if (FPSPlayer* p = FPSPlayer::instance()) p->invulnerable = true;
         if (c.mode == GameMode::survival) {
             const WaveManager* waves = FindObjectOfType<WaveManager>();
             if (waves && waves->warmingUp() && waves->countDown > 0) return true;
