@@ -83,7 +83,9 @@ function(fps_test name)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
   # Cases are named by their name generators; the printed parameter is left out of the name.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  # Listing a program's cases under an emulator on a busy machine can take
+  # longer than the default 5 s, and a listing that times out stops ctest.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ${props})
 endfunction()
