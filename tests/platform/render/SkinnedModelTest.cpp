@@ -3,15 +3,21 @@
 // does), clips follow the animator's states and cross-fades, the death
 // clip holds its end, a clip's variant plays in its place when asked for,
 // attachments ride their node, and a crowd costs one
-// draw call per character and pass while their weapons instance.
+// draw call per character and pass while their weapons instance. Characters
+// no camera can see are not posed or drawn; what asks for a bone of a hidden
+// one still gets its current pose.
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/render/GltfFixture.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/SkinnedModel.h"
+#include "support/CaseName.h"
 
 namespace fps {
 namespace {
@@ -171,6 +177,59 @@ TEST_F(SkinnedModels, ACrowdCostsOneDrawPerCharacterAndTheirWeaponsInstance) {
     ASSERT_NE(material, nullptr);
     EXPECT_TRUE(material->texture);
     EXPECT_EQ(static_cast<int>(render->lastFrame().skins.size()), 10);
+}
+
+struct CullCase {
+    std::string name;
+    Vector3 at;
+    int layer;
+    bool drawn;
+    friend void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SkinnedCull : public RenderFixture, public ::testing::WithParamInterface<CullCase> {
+protected:
+    // Looking down +Z from 6 m before the origin; layer 31 is left out.
+    SkinnedCull() { MakeCamera({0, 1, -6})->cullingMask = ~(1u << 31); }
+
+    SkinnedModel* Make(Vector3 at, int layer = 0) {
+        GameObject* go = GameObject::Create("Skinned");
+        go->transform()->setPosition(at);
+        go->setLayer(layer);
+        return go->AddComponent<SkinnedModel>(quad);
+    }
+
+    std::shared_ptr<const ModelAsset> quad = Quad();
+};
+
+TEST_P(SkinnedCull, OnlyWhatACameraCanSeeIsPosedAndDrawn) {
+    const CullCase& c = GetParam();
+    SkinnedModel* inView = Make({0, 0, 4});
+    ASSERT_NE(inView, nullptr);
+    Make(c.at, c.layer);
+    Frame();
+    // A palette is written for every character posed for drawing.
+    EXPECT_EQ(static_cast<int>(render->lastFrame().skins.size()), c.drawn ? 2 : 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SkinnedCull,
+                         ::testing::Values(CullCase{"InFrontFarAway", {0, 0, 120}, 0, true},
+                                           CullCase{"JustOutsideTheViewsEdge", {-11.5f, 0, 4}, 0, true},
+                                           CullCase{"BehindTheCamera", {0, 0, -40}, 0, false},
+                                           CullCase{"FarOffToTheSide", {-90, 0, 0}, 0, false},
+                                           CullCase{"OnALayerNoCameraDraws", {0, 0, 4}, 31, false}),
+                         test::PrintedCaseName());
+
+TEST_F(SkinnedCull, AHiddenCharactersBoneStillFollowsItsClip) {
+    SkinnedModel* hidden = Make({0, 0, -40});
+    hidden->Play("idle", 0.999999f);
+    Frame();
+    ASSERT_EQ(render->lastFrame().skins.size(), 0u);
+    Matrix4x4 hand;
+    ASSERT_TRUE(hidden->NodeWorldMatrix("Weapon.R", hand));
+    // Tip turned 90 degrees at the clip's end carries the hand over to x = 0, 1.5 m up.
+    EXPECT_NEAR(hand.GetPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(hand.GetPosition().y, 1.5f, 1e-4f);
 }
 
 }  // namespace
