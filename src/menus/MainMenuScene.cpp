@@ -238,6 +238,15 @@ void MakeMenuBackground(Canvas* canvas) {
         false;
 }
 
+/// A picture on a main-menu card that leaves the card's clicks to the card.
+void CardPicture(Button* card, const char* name, const Place& place, const Texture2DRef& picture) {
+    if (!picture) return;
+    MakeImage(card->GetComponent<UIImage>(), name, place, Color::white, picture)->raycastTarget = false;
+}
+
+/// The weapon on the armory's card: the rifle most players reach for first.
+constexpr int kArmoryCardWeapon = 1;
+
 Canvas* BuildMainPanel(MenuController* menu) {
     Panel p = MakeMenuPanel("MainMenuPanel", MainMenuController::kMainPanel);
     MakeMenuBackground(p.canvas);
@@ -252,10 +261,18 @@ Canvas* BuildMainPanel(MenuController* menu) {
     Button* shop = MakeCard(body, "ShopButton", At({0.5f, 1}, {394, 0}, {300, 250}), "SHOP", "Earn coin packs",
                             art::kNeutral, 34);
     Bind(shop, menu, &MenuController::ShopBtnClick);
+    // The cards show what they open: a level, a weapon of the armory, coins.
+    Texture2DRef level = LoadPicture(LevelThumbnailPath(ContentPath(), GameMode::compaign, 0));
+    CardPicture(play, "Picture", At({1, 0.5f}, {-16, 8}, {224, 126}), level ? level : art::ModeArt(GameMode::compaign));
+    CardPicture(inventory, "Picture", At({0.5f, 0.5f}, {0, 4}, {272, 102}),
+                LoadPicture(WeaponPicturePath(ContentPath(), kArmoryCardWeapon)));
+    CardPicture(shop, "Picture", At({0.5f, 0.5f}, {-28, 4}, {150, 112}), art::CoinStack(3));
+    CardPicture(shop, "VideoIcon", At({0.5f, 0.5f}, {84, 20}, {64, 48}), art::VideoIcon());
 
     Button* settings = MakeCard(body, "SettingsButton", At({0.5f, 1}, {-394, -266}, {300, 150}), "SETTINGS",
                                 "Sound, graphics, controls", art::kCardAccent, 28);
     Bind(settings, menu, &MenuController::SettingBtnClick);
+    CardPicture(settings, "Icon", At({1, 0.5f}, {-16, 6}, {56, 56}), art::Gear());
 
     Button* unlock = MakeCard(body, "UnlockAllButton", At({0.5f, 1}, {-35, -266}, {370, 150}), "UNLOCK ALL",
                               "Every level and weapon", art::kCardAccent, 28);
@@ -263,6 +280,7 @@ Canvas* BuildMainPanel(MenuController* menu) {
     menu->UnlockAllGame = unlock->gameObject();
     menu->UnlockAllGameAd = MakeText(unlock, "Counter", At({1, 0.5f}, {-16, 0}, {110, 40}), "0 / 0", 26,
                                      TextAnchor::MiddleRight, art::kGold, true);
+    CardPicture(unlock, "Icon", At({1, 0.5f}, {-96, 2}, {40, 40}), art::Padlock());
 
     Button* removeAds = MakeCard(body, "RemoveAdsButton", At({0.5f, 1}, {359, -266}, {370, 150}), "REMOVE ADS",
                                  "No more ad breaks", art::kCardAccent, 28);
@@ -270,6 +288,7 @@ Canvas* BuildMainPanel(MenuController* menu) {
     menu->RemoveAdBtn = removeAds->gameObject();
     menu->RemoveAdAd = MakeText(removeAds, "Counter", At({1, 0.5f}, {-16, 0}, {110, 40}), "0 / 0", 26,
                                 TextAnchor::MiddleRight, art::kGold, true);
+    CardPicture(removeAds, "Icon", At({1, 0.5f}, {-96, 2}, {48, 36}), art::VideoIcon());
 
     Button* exit = MakeCard(body, "ExitButton", At({0, 0}, {}, {220, kTouch}), "EXIT", "", art::kDanger, 28);
     Bind(exit, menu, &MenuController::BackBtnClick);

@@ -293,6 +293,34 @@ std::shared_ptr<Texture2D> CoinStack(int tier) {
     return t;
 }
 
+std::shared_ptr<Texture2D> Gear() {
+    static std::shared_ptr<Texture2D> tex = [] {
+        auto t = NewTexture(48, 48, "Gear");
+        constexpr float kC = 24, kBody = 15, kTooth = 21, kHole = 6.5f;
+        constexpr float kPi = 3.14159265f;
+        auto inside = [&](float x, float y, float grow) {
+            const float dx = x - kC, dy = y - kC;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r < kHole - grow) return false;
+            if (r <= kBody + grow) return true;
+            // Eight teeth: the angle's distance to the nearest tooth's middle.
+            const float a = std::atan2(dy, dx) / (2 * kPi) * 8.0f;
+            const float off = std::fabs(a - std::round(a));
+            return off < 0.2f + grow * 0.01f && r <= kTooth + grow;
+        };
+        Paint(*t, Color{0, 0, 0, 0.35f}, [&](float x, float y) { return inside(x - 1, y + 1.5f, 0.5f); });
+        Paint(*t, Color{0.8f, 0.83f, 0.87f, 1}, [&](float x, float y) { return inside(x, y, 0); });
+        // A darker ring on the face gives the cog some depth.
+        Paint(*t, Color{0.58f, 0.62f, 0.67f, 1}, [&](float x, float y) {
+            const float dx = x - kC, dy = y - kC, r = std::sqrt(dx * dx + dy * dy);
+            return r >= kHole && r <= kHole + 2.5f;
+        });
+        t->Apply();
+        return t;
+    }();
+    return tex;
+}
+
 std::shared_ptr<Texture2D> Vignette() {
     static std::shared_ptr<Texture2D> tex = [] {
         auto t = NewTexture(64, 36, "Vignette");

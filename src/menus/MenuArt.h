@@ -2,7 +2,8 @@
 /// The menu's pictures, drawn pixel by pixel at first use and shared
 /// afterwards (main thread only): a padlock for locked things, a coin, and a
 /// landscape per game mode in that mode's palette, the shop's video icon and
-/// coin stacks, and the shade behind the match's own screens.
+/// coin stacks, a cog for settings, and the shade behind the match's own
+/// screens.
 
 #include <memory>
 
@@ -39,6 +40,8 @@ std::shared_ptr<Texture2D> VideoIcon();
 /// 128 x 96: coins for a shop card, more of them for a bigger `tier`
 /// (0 a few for the free coins, 1 a stack ... 4 a heap; clamped).
 std::shared_ptr<Texture2D> CoinStack(int tier);
+/// 48 x 48: a light grey cog with eight teeth, for settings.
+std::shared_ptr<Texture2D> Gear();
 /// 64 x 36: a dark shade, lighter in the middle, that dims the match behind
 /// the pause and end screens while leaving it visible.
 std::shared_ptr<Texture2D> Vignette();

@@ -4,7 +4,8 @@
 // (menu_<width>x<height>_<index>_<panel>.png beside the test program; the
 // armory twice, with an owned and with a locked card), then
 // checked for a picture and for readable captions on its main controls;
-// the shop's first pack also for its red video icon and its gold coin art.
+// the shop's first pack also for its red video icon and its gold coin art,
+// the main menu's big cards for the pictures of what they open.
 // Skipped without a display.
 
 #include <gtest/gtest.h>
@@ -122,6 +123,9 @@ TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
     std::vector<Image> shots(Panels().size());
     std::vector<PixelRect> captions(Panels().size());
     PixelRect videoIcon{}, coinArt{};  // on the shop's first pack
+    // The main menu's big cards: the card and its picture.
+    const std::vector<const char*> pictured = {"PlayButton", "InventoryButton", "ShopButton"};
+    std::vector<PixelRect> cards(pictured.size()), cardPictures(pictured.size());
     auto script = [&](WindowFrame& f) {
         if (++frames > 4000) return false;
         if (SceneManager::activeSceneIndex() != static_cast<int>(Scenes::Mainmenu) || ++waitFrames < 20) return true;
@@ -138,6 +142,15 @@ TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
         f.capture(shots[next]);
         if (GameObject* go = FindUnder(shot.root, shot.captioned); go && go->activeInHierarchy())
             captions[next] = InPicture(go, shots[next]);
+        if (shot.index == MainMenuController::kMainPanel) {
+            for (size_t k = 0; k < pictured.size(); ++k) {
+                GameObject* card = FindUnder("MainMenuPanel", pictured[k]);
+                Transform* picture = card ? card->transform()->Find("Picture") : nullptr;
+                if (!picture) continue;
+                cards[k] = InPicture(card, shots[next]);
+                cardPictures[k] = InPicture(picture->gameObject(), shots[next]);
+            }
+        }
         if (shot.index == MainMenuController::kShopPanel) {
             if (GameObject* pack = FindUnder("ShopPanel", "Pack1")) {
                 if (Transform* t = pack->transform()->Find("VideoIcon")) videoIcon = InPicture(t->gameObject(), shots[next]);
@@ -166,8 +179,6 @@ TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
         EXPECT_TRUE(IsNotBlank(img, 24)) << name << ": " << CountDistinctColors(img) << " colours";
         ASSERT_GT(captions[k].width, 0) << shot.captioned << " is shown on " << shot.root;
         EXPECT_GT(CountTextLikePixels(img, captions[k]), 40) << shot.captioned << " on " << shot.root << " has its caption";
-        if (shot.index != MainMenuController::kShopPanel) continue;
-        // The pack's video icon is red with a white play sign; its coin art gold.
         auto share = [&img](PixelRect r, auto test) {
             int hits = 0;
             for (int y = r.y; y < r.y + r.height; ++y) {
@@ -175,6 +186,19 @@ TEST_P(MenuPanelsWindow, WindowShowsEveryPanelReadably) {
             }
             return r.width * r.height > 0 ? static_cast<float>(hits) / static_cast<float>(r.width * r.height) : 0.0f;
         };
+        if (shot.index == MainMenuController::kMainPanel) {
+            // Each big card carries a picture: a good share of its place is not the card's flat face.
+            for (size_t j = 0; j < pictured.size(); ++j) {
+                ASSERT_GT(cardPictures[j].width, 0) << pictured[j] << " shows a picture";
+                const Color32 face = img.At(cards[j].x + 6, cards[j].y + cards[j].height / 2);
+                const float drawn = share(cardPictures[j], [face](Color32 p) {
+                    return std::abs(p.r - face.r) + std::abs(p.g - face.g) + std::abs(p.b - face.b) > 60;
+                });
+                EXPECT_GT(drawn, 0.05f) << pictured[j] << "'s picture is drawn";
+            }
+        }
+        if (shot.index != MainMenuController::kShopPanel) continue;
+        // The pack's video icon is red with a white play sign; its coin art gold.
         ASSERT_GT(videoIcon.width, 0) << "Pack1 shows a video icon";
         ASSERT_GT(coinArt.width, 0) << "Pack1 shows coin art";
         EXPECT_GT(share(videoIcon, [](Color32 p) { return p.r > 180 && p.g < 110 && p.b < 110; }), 0.3f);
