@@ -24,13 +24,20 @@ SLEEVE = ["#6b7550", "#4f573a", "#8e936a", "#3a3f2a"]  # the player's jacket
 # The knife has nothing for the free hand to hold: it stays up beside the
 # blade hand, a guard to the left (in the knife's frame).
 KNIFE_GUARD = (0.19, -0.03, 0.02)
+# A pistol has no handguard to cup: the support hand lies on the grip's left
+# side over the shooting hand's fingers, its fingers down and forward round
+# the front, its thumb forward along the frame.
+LEFT_ON_PISTOL = rx(deg(-45.0))
 
 
 def support_grips():
-    """The support hand's point on each weapon, in the weapon's frame."""
+    """The support hand's point and axes on each weapon, in the weapon's frame."""
     out = {}
     for wid, make in sorted(weapon_models.WEAPONS.items()):
-        out[wid] = KNIFE_GUARD if wid == "knife_combat" else make().attach["Grip.L"][0]
+        if wid == "knife_combat":
+            out[wid] = (KNIFE_GUARD, LEFT_ON_RIFLE)
+        else:
+            out[wid] = (make().attach["Grip.L"][0], LEFT_ON_PISTOL if wid.startswith("pistol") else LEFT_ON_RIFLE)
     return out
 
 
@@ -109,12 +116,12 @@ def build_arms():
             tube(p, add(c, (-0.03, 0.0, 0.0)), add(c, (-0.048, 0.0, 0.0)), 0.017, n=14, up=(0.0, 0.0, 1.0))
             p.done()
     clips = arm_clips(sk)
-    for wid, grip in support_grips().items():
-        clips += arm_clips(sk, grip, "." + wid)
+    for wid, (grip, axes) in support_grips().items():
+        clips += arm_clips(sk, grip, "." + wid, axes)
     return sk, cv, mesh, clips
 
 
-def arm_clips(sk, grip_l=RIFLE_GRIP_L, suffix=""):
+def arm_clips(sk, grip_l=RIFLE_GRIP_L, suffix="", left_axes=LEFT_ON_RIFLE):
     j, att = sk.attach[0][1], sk.attach[0][2]
     ready = ((-0.15, -0.19, 0.40), (0.0, 2.0, 0.0))
 
@@ -127,7 +134,7 @@ def arm_clips(sk, grip_l=RIFLE_GRIP_L, suffix=""):
         hr = w * att.inv()
         two_bone(sk, world, rot, "UpperArm.R", "LowerArm.R", "Hand.R", hr.t, (-1.0, -1.0, -0.4), ARM_NORMAL, hr.r)
         if left is None:
-            gl = w * Xf(LEFT_ON_RIFLE, grip_l) * Xf(I3, (0.016, 0.085, -0.012))
+            gl = w * Xf(left_axes, grip_l) * Xf(I3, (0.016, 0.085, -0.012))
             left = gl
         two_bone(sk, world, rot, "UpperArm.L", "LowerArm.L", "Hand.L", left.t, (0.6, -1.0, -0.3), ARM_NORMAL, left.r)
         return rot, (0.0, 0.0, 0.0)
@@ -159,7 +166,7 @@ def arm_clips(sk, grip_l=RIFLE_GRIP_L, suffix=""):
             if u <= t1:
                 pos = lerp(a0, a1, ease((u - t0) / (t1 - t0)))
                 break
-        hr = m3_mul(w.r, LEFT_ON_RIFLE)
+        hr = m3_mul(w.r, left_axes)
         wrist = sub(pos, Xf(hr).dir((-0.016, -0.085, 0.012)))
         return solve(w, Xf(hr, wrist))
 
