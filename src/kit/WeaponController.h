@@ -56,6 +56,9 @@ public:
 
     // ---- Identity ----
     std::string weaponName;
+    /// Its model in hand (content/models/weapons/<modelName>.glb); empty for
+    /// a weapon made in code, which then goes by its name's words.
+    std::string modelName;
     /// Index in the inventory.
     int weaponNumber = 0;
     /// The empty-handed "weapon" (no crosshair rules, no shots).

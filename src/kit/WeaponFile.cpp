@@ -140,10 +140,16 @@ private:
     std::string error_;
 };
 
+bool IsModelName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 void ReadWeapon(const json& doc, Reader& r, WeaponDefinition& w) {
     r.Known(doc, "", {"format", "index", "name", "kind", "damage", "range", "fireRate", "semiAuto", "pellets",
                       "spread", "zoomSpread", "clip", "ammo", "bulletsToReload", "reloadTime", "recoil", "zoom",
-                      "ballistic", "block", "melee", "readyTime", "silent", "sound", "shake", "crosshair"});
+                      "ballistic", "block", "melee", "readyTime", "silent", "sound", "shake", "crosshair", "model"});
     int format = 0;
     r.Whole(doc, "format", "format", format, 0, 1000000, true);
     if (!r.failed() && format != kWeaponFormatVersion) {
@@ -226,6 +232,10 @@ void ReadWeapon(const json& doc, Reader& r, WeaponDefinition& w) {
     }
     r.Whole(doc, "shake", "shake", w.shake, -1, 99);
     r.Bool(doc, "crosshair", "crosshair", w.crosshair);
+    if (r.String(doc, "model", "model", w.model) && !IsModelName(w.model)) {
+        // It becomes part of a path: no separators, dots or spaces.
+        r.Fail("model", "\"" + w.model + "\" is not a model name (lower-case letters, digits and '_', 1 to 64)");
+    }
 
     // Rules between fields.
     if (r.failed()) return;
@@ -261,6 +271,7 @@ WeaponLoadResult ParseWeapon(std::string_view text, const std::string& file) {
     if (!doc.is_object()) {
         r.Fail("(document)", "expected an object at the top, got " + KindName(doc));
     } else {
+        result.weapon.model = std::filesystem::path(file).stem().string();
         ReadWeapon(doc, r, result.weapon);
     }
     result.error = r.error();
@@ -392,6 +403,7 @@ void ApplyWeaponDefinition(const WeaponDefinition& d, WeaponController& w) {
     w.silentShots = d.silent;
     w.fireShakeIndex = d.shake;
     w.showCrosshair = d.crosshair;
+    w.modelName = d.model;
     w.hitMask = kPlayerShotMask;
     if (!d.sound.empty()) {
         if (const AudioClip* c = AudioEngine::bank().Find(d.sound)) w.fireSound = *c;

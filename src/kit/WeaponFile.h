@@ -75,6 +75,9 @@ struct WeaponDefinition {
     std::string sound;
     int shake = -1;
     bool crosshair = true;
+    /// The model in hand, content/models/weapons/<model>.glb: letters, digits
+    /// and '_' only (it names a file); the weapon file's own name when absent.
+    std::string model;
 };
 
 struct WeaponLoadResult {

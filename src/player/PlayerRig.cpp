@@ -254,7 +254,7 @@ protected:
         if (attached_ && w == heldWeapon_) return;
         attached_ = true;
         heldWeapon_ = w;
-        const std::string gun = w ? WeaponModelFile(w->weaponName) : std::string();
+        const std::string gun = w ? WeaponModelFile(*w) : std::string();
         s->Detach("Weapon.R");
         if (auto model = gun.empty() ? nullptr : ModelLibrary::Get(gun)) s->Attach("Weapon.R", model);
     }

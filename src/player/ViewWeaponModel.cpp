@@ -38,7 +38,9 @@ bool RestPosition(const ModelAsset& model, std::string_view node, Vector3& out) 
 
 }  // namespace
 
-std::string WeaponModelFile(std::string_view name) {
+std::string WeaponModelFile(const WeaponController& weapon) {
+    if (!weapon.modelName.empty()) return "weapons/" + weapon.modelName + ".glb";
+    const std::string_view name = weapon.weaponName;
     // The words of the shown names; "Marksman" before "Sniper", "Sniper" before "Rifle".
     static const std::pair<const char*, const char*> kByWord[] = {
         {"Pistol", "pistol_m9"}, {"Shotgun", "shotgun_pump"}, {"Knife", "knife_combat"}, {"SMG", "smg_compact"},
@@ -105,7 +107,7 @@ void ViewWeaponModel::LateUpdate() {
 
 ViewWeaponModel* BuildViewWeaponModel(GameObject& model, WeaponController& weapon, GameObject* muzzle,
                                       Vector3 eyeOffset) {
-    const std::string file = WeaponModelFile(weapon.weaponName);
+    const std::string file = WeaponModelFile(weapon);
     std::shared_ptr<const ModelAsset> gun = file.empty() ? nullptr : ModelLibrary::Get(file);
     std::shared_ptr<const ModelAsset> armsModel = gun ? ModelLibrary::Get(kArmsModel) : nullptr;
     if (!gun || !armsModel || armsModel->FindNode(kHand) < 0) return nullptr;

@@ -33,8 +33,9 @@ class SkinnedModel;
 class WeaponController;
 struct ModelAsset;
 
-/// "weapons/<id>.glb" of a weapon by its shown name ("Bolt Sniper Rifle"), empty when none.
-std::string WeaponModelFile(std::string_view weaponName);
+/// "weapons/<id>.glb" of a weapon: its file's `modelName`, else (a weapon made
+/// in code) by the words of its shown name ("Bolt Sniper Rifle"); empty when none.
+std::string WeaponModelFile(const WeaponController& weapon);
 
 class ViewWeaponModel final : public Behaviour {
 public:

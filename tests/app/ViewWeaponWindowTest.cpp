@@ -144,7 +144,7 @@ TEST_P(ViewWeaponWindow, ArmsHoldTheWeaponLowRightAtRestFiringAndReloading) {
             // The frame just drawn left the arms out.
             f.capture(s.without);
             WeaponController* w = player->PlayerWeaponsComponent->CurrentWeapon();
-            arms->Attach("Weapon.R", ModelLibrary::Get(WeaponModelFile(w->weaponName)));
+            arms->Attach("Weapon.R", ModelLibrary::Get(WeaponModelFile(*w)));
             hidden = false;
             phaseFrames = 0;
             return ++next < 3;
@@ -171,7 +171,7 @@ TEST_P(ViewWeaponWindow, ArmsHoldTheWeaponLowRightAtRestFiringAndReloading) {
         Matrix4x4 hand;
         arms->NodeWorldMatrix("Weapon.R", hand);
         WeaponController* w = player->PlayerWeaponsComponent->CurrentWeapon();
-        if (auto gun = ModelLibrary::Get(WeaponModelFile(w->weaponName))) s.box = Project(*view, *gun, hand);
+        if (auto gun = ModelLibrary::Get(WeaponModelFile(*w))) s.box = Project(*view, *gun, hand);
         if (const auto* vw = arms->GetComponent<ViewWeaponModel>())
             s.muzzle = view->WorldToViewportPoint(hand.MultiplyPoint3x4(vw->muzzleInWeapon));
         arms->Detach("Weapon.R");

@@ -73,8 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "melee: only melee weapons swing (a gun's quick melee needs no settings)"},
         BadCase{"sniperZoom", Weapon("", 0, "sniper"), "zoom: missing (required for a sniper rifle)"},
         BadCase{"emptyBullet", Weapon(R"("ballistic": { "bullet": "" })"), "ballistic.bullet: empty bullet record name"},
-        BadCase{"gunBlocks", Weapon(R"("block": { "defense": 0.5 })"), "block: only melee weapons block"}),
+        BadCase{"gunBlocks", Weapon(R"("block": { "defense": 0.5 })"), "block: only melee weapons block"},
+        BadCase{"modelPath", Weapon(R"("model": "../../secret")"),
+                "model: \"../../secret\" is not a model name (lower-case letters, digits and '_', 1 to 64)"},
+        BadCase{"modelEmpty", Weapon(R"("model": "")"),
+                "model: \"\" is not a model name (lower-case letters, digits and '_', 1 to 64)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WeaponFileTest, TheModelInHandIsTheFilesOwnNameUnlessTheFileNamesAnother) {
+    // A weapon added under a new name can borrow a shipped model.
+    const WeaponLoadResult own = ParseWeapon(Weapon(""), "content/weapons/desert_eagle.json");
+    ASSERT_TRUE(own.ok()) << own.error;
+    EXPECT_EQ(own.weapon.model, "desert_eagle");
+    const WeaponLoadResult borrowed = ParseWeapon(Weapon(R"("model": "pistol_m9")"), "content/weapons/desert_eagle.json");
+    ASSERT_TRUE(borrowed.ok()) << borrowed.error;
+    EXPECT_EQ(borrowed.weapon.model, "pistol_m9");
+}
 
 TEST(WeaponFileTest, SyntaxErrorsStopAtTheDocument) {
     const WeaponLoadResult r = ParseWeapon("{ \"format\": 1, ", "content/weapons/test.json");
@@ -171,6 +185,7 @@ TEST_F(WeaponDefinitionTest, ADefinitionTunesAWeaponWithAFullClip) {
     d.melee = false;
     d.meleeSwingDelay = 0.3f;
     d.sound = "shot_sniper";
+    d.model = "sniper_bolt";
     auto* w = GameObject::Create("W")->AddComponent<WeaponController>();
     ApplyWeaponDefinition(d, *w);
     EXPECT_EQ(w->bulletsPerClip, 7);
@@ -182,6 +197,7 @@ TEST_F(WeaponDefinitionTest, ADefinitionTunesAWeaponWithAFullClip) {
     EXPECT_EQ(w->m_bulletRecord, "sniper_338_lapua");
     EXPECT_EQ(w->meleeSwingDelay, 0) << "only melee definitions swing";
     EXPECT_EQ(w->fireSound.name(), "shot_sniper");
+    EXPECT_EQ(w->modelName, "sniper_bolt");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(ViewWeaponModelTest, TheArmsHoldTheWeaponsOwnModelLowRightOnTheViewWeapon
     Seconds(1.0);
     WeaponController* w = Weapon();
     ASSERT_EQ(w, rig.weapons[static_cast<size_t>(held.index)]);
-    EXPECT_EQ(WeaponModelFile(w->weaponName), std::string("weapons/") + held.id + ".glb") << w->weaponName;
+    EXPECT_EQ(WeaponModelFile(*w), std::string("weapons/") + held.id + ".glb") << w->weaponName;
     SkinnedModel* arms = ArmsOf(w);
     ASSERT_NE(arms, nullptr) << w->weaponName;
     EXPECT_EQ(arms->gameObject()->layer(), kLayerPlayerWeapon);

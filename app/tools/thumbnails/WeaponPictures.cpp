@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: skipped (the weapon file does not load)\n", file.string().c_str());
             continue;
         }
-        const std::string modelName = "weapons/" + file.stem().string() + ".glb";
+        const std::string modelName = "weapons/" + weapon.weapon.model + ".glb";
         std::shared_ptr<const ModelAsset> model = ModelLibrary::Get(modelName);
         if (!model) {
             std::fprintf(stderr, "%s: %s\n", modelName.c_str(), ModelLibrary::LastError(modelName).c_str());
