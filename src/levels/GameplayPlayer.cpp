@@ -183,15 +183,16 @@ BulletTimeCameraDefault* BuildBulletTimeCamera() {
     return bt;
 }
 
-// "+100" under the crosshair for every enemy the match counts off (the
-// coins it pays per enemy), whoever's shot it was.
+// "+100" under the crosshair for every enemy the match counts as killed (the
+// coins it pays per enemy), whoever's shot it was; an enemy that left the
+// match without dying pays nothing and shows nothing.
 class CountedKillReward final : public Behaviour {
 protected:
     void LateUpdate() override {
         const InGameController* hud = InGameController::instance();
         if (!hud) return;
-        const int now = hud->CurrentEnemies;
-        const int counted = seen_ - now;
+        const int now = hud->kills();
+        const int counted = now - seen_;
         seen_ = now;
         if (counted <= 0) return;
         const FPSPlayer* player = FPSPlayer::instance();

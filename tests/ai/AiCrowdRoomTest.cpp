@@ -12,6 +12,8 @@
 
 #include "ai/AI.h"
 #include "ai/EnemyTemplate.h"
+#include "crosshair/Crosshair.h"
+#include "kit/WeaponController.h"
 #include "kit/NpcHealth.h"
 #include "kit/NpcHooks.h"
 #include "kit/PlayerHooks.h"
@@ -20,6 +22,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavigationSystem.h"
+#include "player/FPSPlayer.h"
 
 namespace fps::test {
 namespace {
@@ -143,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AiCrowdRoomSizes,
                          [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
 // A level whose crowd is held to two agents has three enemies: the third is
-// reported once with the level's name, leaves the scene and both counts, and
-// killing the two others wins the level.
+// reported once with the level's name, leaves the scene and both counts
+// (with no "+100": it pays nothing), and killing the two others wins the level.
 TEST_F(AiCrowdRoom, AnEnemyTheCrowdCannotTakeLeavesAndTheLevelIsStillWon) {
     Load(GameMode::compaign, Level("Crowded Yard", 3));
     NavMeshSurface* surface = Surface(GameMode::compaign);
@@ -162,6 +165,11 @@ TEST_F(AiCrowdRoom, AnEnemyTheCrowdCannotTakeLeavesAndTheLevelIsStillWon) {
     EXPECT_EQ(hud()->TotalEnemies, 2);
     EXPECT_EQ(hud()->CurrentEnemies, 2);
     EXPECT_EQ(hud()->TotalEnemyCountText->text, "2");
+    const FPSPlayer* player = FPSPlayer::instance();
+    const WeaponController* weapon = player ? player->WeaponBehaviorComponent.get() : nullptr;
+    const Crosshair* crosshair = weapon ? weapon->GetComponent<Crosshair>() : nullptr;
+    ASSERT_NE(crosshair, nullptr);
+    EXPECT_EQ(crosshair->RewardText(), "") << "no coins shown for the enemy left out";
 
     for (AI* ai : FindObjectsOfType<AI>()) {
         if (ai->factionNum == 1) continue;
@@ -171,6 +179,7 @@ TEST_F(AiCrowdRoom, AnEnemyTheCrowdCannotTakeLeavesAndTheLevelIsStillWon) {
     StepFor(4.0, 1.0 / 30);
     EXPECT_EQ(hud()->CurrentEnemies, 0);
     EXPECT_EQ(hud()->kills(), 2);
+    EXPECT_EQ(crosshair->RewardText(), "+200") << "the two counted in one frame";
     EXPECT_EQ(GameController::gameStatus(), GameStatus::GAMEOVER);
     EXPECT_TRUE(Shown("GameWinScreen")) << "won without waiting for the enemy that never came";
 }
