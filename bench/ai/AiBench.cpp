@@ -266,6 +266,9 @@ BENCHMARK(BM_NpcFrame)->ArgName("npcs")->Arg(10)->Arg(50)->Arg(200)->Unit(benchm
 // flags) and walking to its destination. The two run by turns, 60 frames
 // each; the figures are per-frame medians with their spread, the ratio of
 // ours to raw, the cost per NPC, and the 99th percentile of our frames.
+// The raw side stays the full update of every agent, while ours steers the
+// far idle NPCs (low_detail of them at the end) with the crowd's cheaper low
+// detail: its crowd work alone is then below the raw figure.
 // Goals: ours within 1.3x of raw at 50, 200 and 800 agents, the cost per NPC
 // at 800 within 1.5x of that at 25, and at 800 a median frame of at most
 // 6 ms and a 99th percentile of at most 9 ms.
@@ -329,6 +332,9 @@ void BM_NpcFrameSideBySide(benchmark::State& state) {
             [&] { raw->update(1.0f / 60.0f, nullptr); });
     }
     dtFreeCrowd(raw);
+    int lowDetail = 0;
+    for (AI* ai : scene.npcs) lowDetail += ai && ai->agent && ai->agent->lowDetail() ? 1 : 0;
+    state.counters["low_detail"] = lowDetail;
     bench::Report(state, c);
     state.counters["npcs_on_mesh"] = onMesh;
     state.counters["ours_per_npc_us"] = c.ours.median / std::max(1, count);

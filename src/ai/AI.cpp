@@ -128,6 +128,8 @@ void AI::OnEnable() {
     attackedTime = -16.0f;
     if (!jokeFx.empty()) jokePlaying_ = -2.0f * jokeFx.length();
     collisionState_ = false;
+    // Placed again after a death: near the player, perhaps; its first pass decides.
+    if (agent) agent->setLowDetail(false);
 
     if (KitHooks::settings) {
         footStepVol = KitHooks::MusicVolume();
@@ -192,6 +194,7 @@ void AI::TargetPlayer() {
     target = playerTransform;
     targetEyeHeight = p ? p->collisionHeight() * kChestFactor : 0.0f;
     TargetAIComponent = nullptr;
+    UpdateSteeringDetail();
 }
 
 void AI::TargetNpc(NpcAgent& other) {
@@ -199,12 +202,19 @@ void AI::TargetNpc(NpcAgent& other) {
     targetEyeHeight = other.agentEyeHeight();
     target = other.agentTransform();
     lastVisibleTargetPosition = target->position() + target->up() * targetEyeHeight;
+    UpdateSteeringDetail();
+}
+
+void AI::NoteAttacked(float time) {
+    attackedTime = time;
+    UpdateSteeringDetail();
 }
 
 void AI::RetaliateAgainstPlayer() {
     TargetPlayer();
     playerAttacked = true;
     damaged = true;
+    UpdateSteeringDetail();
 }
 
 void AI::RetaliateAgainst(NpcAgent& attacker) {
@@ -212,6 +222,7 @@ void AI::RetaliateAgainst(NpcAgent& attacker) {
     TargetAIComponent = dynamic_cast<AI*>(&attacker.agentComponent());
     targetEyeHeight = attacker.agentEyeHeight();
     damaged = true;
+    UpdateSteeringDetail();
 }
 
 void AI::StopVoice() {
@@ -406,21 +417,33 @@ void AI::SwitchOffPlayerCollisions() {
     collisionState_ = true;
 }
 
-bool AI::FarAndIdle() const {
+bool AI::IdleFarFromPlayer() const {
     if (huntPlayer || followPlayer || orderedMove || target || heardPlayer || heardTarget || damaged || animInit_ ||
         !attackFinished_)
         return false;
     const float now = Time::time();
     if (now < attackedTime + kHurtMemory || attackTime >= now) return false;
-    // A patrol must not walk past its point between two passes that look.
-    if (speedAmt_ * kPassPeriod * kFarPassEvery >= pickNextDestDist) return false;
     NpcPlayer* p = Player();
     if (!p || !p->playerTransform()) return false;
     const float reach = std::max(attackRangeAmt, listenRange) + kFarMargin;
     return (Position() - p->playerTransform()->position()).sqrMagnitude() > reach * reach;
 }
 
+bool AI::FarAndIdle() const {
+    // A patrol must not walk past its point between two passes that look.
+    if (speedAmt_ * kPassPeriod * kFarPassEvery >= pickNextDestDist) return false;
+    return IdleFarFromPlayer();
+}
+
+void AI::UpdateSteeringDetail() {
+    // Out of the player's reach and about its own business, nobody sees how
+    // finely it steers round the others; anything that engages it (a target,
+    // a sound, a hit, an order) turns the full steering back on at once.
+    if (agent) agent->setLowDetail(IdleFarFromPlayer());
+}
+
 bool AI::SkipsThisPass() {
+    UpdateSteeringDetail();
     // The phase comes from the NPC's order of appearance, so of the far
     // NPCs only a third look in any one pass slot.
     if (FarAndIdle() && (++farPass_ + farPhase_) % kFarPassEvery != 0) return true;
@@ -675,6 +698,7 @@ Transform* AI::PickNextWaypoint(Transform* /*currentWaypoint*/, int i) {
 Routine AI::AttackTarget() {
     while (true) {
         behaviour_ = kAttack;
+        UpdateSteeringDetail();
         if (Time::timeSinceLevelLoad() < 1.0f) co_await Seconds{1.0f};
 
         if (!target || (TargetAIComponent && !TargetAIComponent->isActiveAndEnabled() && !huntPlayer)) {
@@ -929,6 +953,7 @@ void AI::GoToPosition(Vector3 position, bool runToPos) {
     startPosition_ = position;
     orderedMove = runToPos;
     cancelRotate = true;
+    UpdateSteeringDetail();
 }
 
 bool AI::SayMoveOrder() {

@@ -29,7 +29,9 @@
 /// NPCs that appear together do not all look in the same frame. An idle,
 /// unhurt NPC farther from the player than its sight and hearing ranges plus
 /// 10 m (which the player cannot cross between two passes) perceives and
-/// decides on every third pass only, a third of such NPCs in each slot.
+/// decides on every third pass only, a third of such NPCs in each slot, and
+/// steers with the crowd's low detail (NavMeshAgent::setLowDetail) until it
+/// is engaged, hurt, ordered or the player comes within that reach.
 ///
 /// Times are seconds of game time (Time::time()); distances metres.
 
@@ -244,7 +246,7 @@ public:
     Transform* currentTarget() override { return target.get(); }
     Vector3 EyePosition() override;
     Vector3 AimPoint() override;
-    void NoteAttacked(float time) override { attackedTime = time; }
+    void NoteAttacked(float time) override;
     void RetaliateAgainstPlayer() override;
     void RetaliateAgainst(NpcAgent& attacker) override;
     void StopVoice() override;
@@ -283,8 +285,12 @@ private:
     void UpdateRange();
     void SwitchOffPlayerCollisions();
     bool Engaged() const;
-    // Idle, unhurt and far beyond its ranges from the player: it may think less often.
+    // Idle, unhurt and far beyond its ranges from the player.
+    bool IdleFarFromPlayer() const;
+    // ... and walking slowly enough that it may think less often.
     bool FarAndIdle() const;
+    // Low-detail steering exactly while IdleFarFromPlayer holds.
+    void UpdateSteeringDetail();
     // Counts the pass; true when a far idle NPC lets this one go by.
     bool SkipsThisPass();
     void SearchByFaction();

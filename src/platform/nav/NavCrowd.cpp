@@ -20,6 +20,11 @@ namespace {
 constexpr int kMaxSlots = 0xFFFF;
 constexpr int kMaxCorners = 256;
 constexpr float kMinRadius = 0.01f;
+// The neighbour range in agent radii, full and low detail.
+constexpr float kQueryRadii = 12.0f;
+constexpr float kLowDetailQueryRadii = 4.0f;
+// A low-detail agent on its way steers on one Update in this many.
+constexpr std::uint32_t kLowDetailSteerEvery = 3;
 
 Vector3 FromFloats(const float* f) { return {f[0], f[1], f[2]}; }
 
@@ -49,13 +54,23 @@ void SetAvoidancePresets(dtCrowd& crowd) {
     }
 }
 
-dtCrowdAgentParams DetourParams(const NavAgentParams& p, float maxSpeed, bool avoid) {
+dtCrowdAgentParams DetourParams(const NavAgentParams& p, float maxSpeed, bool avoid, bool lowDetail) {
     dtCrowdAgentParams d{};
     d.radius = std::max(NonNegative(p.radius), kMinRadius);
     d.height = std::max(NonNegative(p.height), kMinRadius);
-    d.maxAcceleration = NonNegative(p.acceleration);
+    // A low-detail agent steers on one Update in kLowDetailSteerEvery (see
+    // Update): as many times the change per step keeps its acceleration.
+    d.maxAcceleration =
+        NonNegative(p.acceleration) * (lowDetail ? static_cast<float>(kLowDetailSteerEvery) : 1.0f);
     d.maxSpeed = NonNegative(maxSpeed);
-    d.collisionQueryRange = d.radius * 12.0f;
+    // Neighbours (and wall segments) are looked for within this range: the
+    // grid cells it covers are the bulk of a dense crowd's cost, and
+    // separation and avoidance act within it. A low-detail agent keeps clear
+    // of those it could soon touch only. So does one held to a standstill:
+    // Detour scales its separation down to its top speed of 0 and it does
+    // not avoid, so only those touching it (pushing it aside) count.
+    const bool touchOnly = lowDetail || !(d.maxSpeed > 0);
+    d.collisionQueryRange = d.radius * (touchOnly ? kLowDetailQueryRadii : kQueryRadii);
     d.pathOptimizationRange = d.radius * 30.0f;
     d.separationWeight = 2.0f;
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -65,8 +80,11 @@ dtCrowdAgentParams DetourParams(const NavAgentParams& p, float maxSpeed, bool av
     // it aside; both come back with its speed.
     if (d.maxSpeed > 0) d.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     if (avoid && d.maxSpeed > 0 && p.avoidance != NavAvoidance::None) {
+        // Separation alone would leave two agents meeting head-on pushing
+        // each other forever: low detail keeps the cheapest sampling.
         d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        d.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(p.avoidance) - 1);
+        d.obstacleAvoidanceType =
+            lowDetail ? 0 : static_cast<unsigned char>(static_cast<int>(p.avoidance) - 1);
     }
     d.queryFilterType = 0;
     return d;
@@ -82,12 +100,14 @@ struct NavCrowd::Impl {
         Vector3 position;
         NavAgentParams params;
         bool stopped = false;
+        bool lowDetail = false;
         bool hasDestination = false;
         bool planned = false;  // A path has been planned since the last reset.
         Vector3 destination;
         Vector3 requested;  // the destination as asked for, before snapping
         float appliedSpeed = -1.0f;  // Top speed last handed to Detour.
         bool appliedAvoid = true;    // Whether Detour was last told to avoid.
+        bool appliedLowDetail = false;
     };
 
     const NavMesh& mesh;
@@ -97,6 +117,8 @@ struct NavCrowd::Impl {
     std::vector<int> freeSlots;
     int count = 0;
     bool reportedFull = false;  // the full crowd's warning is given once
+    std::uint32_t frame = 0;      // Updates so far: whether low detail steers in this one
+    std::vector<int> resting;     // Detour slots sitting out this Update
 
     Impl(const NavMesh& m, const NavCrowdSettings& s) : mesh(m), settings(s) {}
     Impl(const Impl&) = delete;
@@ -120,7 +142,8 @@ struct NavCrowd::Impl {
         if (!NavMeshAccess::Nearest(mesh, position, settings.placeHorizontal, settings.placeVertical, ref, point))
             return false;
         const float pos[3] = {point.x, point.y, point.z};
-        const dtCrowdAgentParams params = DetourParams(a.params, a.stopped ? 0.0f : NonNegative(a.params.speed), true);
+        const dtCrowdAgentParams params =
+            DetourParams(a.params, a.stopped ? 0.0f : NonNegative(a.params.speed), true, a.lowDetail);
         const int index = crowd->addAgent(pos, &params);
         if (index < 0) return false;
         // Detour finds its own polygon with a looser box; keep the one chosen
@@ -134,15 +157,17 @@ struct NavCrowd::Impl {
         a.position = point;
         a.appliedSpeed = params.maxSpeed;
         a.appliedAvoid = true;
+        a.appliedLowDetail = a.lowDetail;
         a.hasDestination = a.planned = false;
         return true;
     }
 
     void ApplyParams(Agent& a, float maxSpeed, bool avoid) {
-        const dtCrowdAgentParams params = DetourParams(a.params, maxSpeed, avoid);
+        const dtCrowdAgentParams params = DetourParams(a.params, maxSpeed, avoid, a.lowDetail);
         crowd->updateAgentParameters(a.index, &params);
         a.appliedSpeed = maxSpeed;
         a.appliedAvoid = avoid;
+        a.appliedLowDetail = a.lowDetail;
     }
 
     // Metres along the steering corners to the end of the path, or infinity
@@ -228,14 +253,23 @@ struct NavCrowd::Impl {
         crowd = bigger;
         settings.maxAgents = capacity;
         agents.reserve(static_cast<size_t>(capacity));
+        resting.reserve(static_cast<size_t>(capacity));
         return true;
     }
 
-    void Refresh(Agent& a) {
+    // Applies this frame's parameters; true when the agent may sit this
+    // frame's steering out (see Update).
+    bool Refresh(Agent& a) {
         const float end = EndDistance(a);
         const float speed = FrameSpeed(a, end);
         const bool avoid = Avoids(a, end);
-        if (speed != a.appliedSpeed || avoid != a.appliedAvoid) ApplyParams(a, speed, avoid);
+        if (speed != a.appliedSpeed || avoid != a.appliedAvoid || a.lowDetail != a.appliedLowDetail)
+            ApplyParams(a, speed, avoid);
+        // Not while it brakes for its stop or comes to its end.
+        if (!a.lowDetail || !avoid || speed != NonNegative(a.params.speed) || frame % kLowDetailSteerEvery == 0)
+            return false;
+        const dtCrowdAgent* ag = crowd->getAgent(a.index);
+        return ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
     }
 };
 
@@ -246,7 +280,10 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
     s.agentLimit = std::clamp(s.agentLimit, s.maxAgents, kMaxSlots);
     s.maxAgentRadius = std::max(s.maxAgentRadius, kMinRadius);
     impl_->crowd = impl_->MakeCrowd(s.maxAgents);
-    if (impl_->crowd) impl_->agents.reserve(static_cast<size_t>(s.maxAgents));
+    if (impl_->crowd) {
+        impl_->agents.reserve(static_cast<size_t>(s.maxAgents));
+        impl_->resting.reserve(static_cast<size_t>(s.maxAgents));
+    }
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -355,6 +392,15 @@ bool NavCrowd::IsStopped(NavAgentId id) const {
     return a && a->stopped;
 }
 
+void NavCrowd::SetLowDetail(NavAgentId id, bool lowDetail) {
+    if (Impl::Agent* a = impl_->Find(id)) a->lowDetail = lowDetail;
+}
+
+bool NavCrowd::IsLowDetail(NavAgentId id) const {
+    const Impl::Agent* a = impl_->Find(id);
+    return a && a->lowDetail;
+}
+
 NavAgentParams NavCrowd::Params(NavAgentId id) const {
     const Impl::Agent* a = impl_->Find(id);
     return a ? a->params : NavAgentParams{};
@@ -451,10 +497,26 @@ Vector3 NavCrowd::DesiredVelocity(NavAgentId id) const {
 void NavCrowd::Update(float deltaTime) {
     Impl& m = *impl_;
     if (!m.crowd || !(deltaTime > 0.0f)) return;
+    ++m.frame;
+    m.resting.clear();
     for (Impl::Agent& a : m.agents) {
-        if (a.used && a.index >= 0) m.Refresh(a);
+        if (a.used && a.index >= 0 && m.Refresh(a)) m.resting.push_back(a.index);
     }
+    // A low-detail agent on its way (not on its last stretch, where it
+    // brakes) steers on one Update in kLowDetailSteerEvery only: on the
+    // others it goes on at its velocity and is left out of Detour's update
+    // (neighbours, corners, avoidance, the move along the mesh), which puts
+    // it back on the surface the next time. They all sit out the same
+    // Updates, so that two of them always steer round each other together.
+    // Detour skips inactive agents; they are active again before anything
+    // else can look.
+    for (int index : m.resting) m.crowd->getEditableAgent(index)->active = false;
     m.crowd->update(deltaTime, nullptr);
+    for (int index : m.resting) {
+        dtCrowdAgent* ag = m.crowd->getEditableAgent(index);
+        ag->active = true;
+        dtVmad(ag->npos, ag->npos, ag->vel, deltaTime);
+    }
     for (Impl::Agent& a : m.agents) {
         if (!a.used || a.index < 0 || !a.hasDestination) continue;
         const unsigned char state = m.crowd->getAgent(a.index)->targetState;

@@ -27,6 +27,15 @@
 ///   (stopped, or a top speed of 0); they may still push it aside.
 /// - Stopping. SetStopped(true) brakes to a halt at `acceleration` and keeps
 ///   the path and destination; SetStopped(false) carries on along them.
+/// - Low detail. SetLowDetail(true) is for agents nobody watches closely (far
+///   from the player, going about their business): such an agent looks for
+///   neighbours and walls within a third of the usual range and samples its
+///   velocity with the cheapest avoidance (Low); on its way at full speed
+///   (not while it brakes for its stop, nor on the last two radii) it steers
+///   on every third Update only, with three times the change of velocity,
+///   and on the others goes on at its velocity. It keeps its path, pace and
+///   stops; others still steer round it. SetLowDetail(false) gives it the
+///   full steering on the next Update.
 /// - Budget: Update allocates nothing and costs about 2.5 us per agent at 50
 ///   agents, 4 us at 200 (Medium avoidance). Main thread only. The mesh must
 ///   outlive the crowd.
@@ -105,6 +114,9 @@ public:
     void ResetPath(NavAgentId id);
     void SetStopped(NavAgentId id, bool stopped);
     bool IsStopped(NavAgentId id) const;
+    /// Cheaper steering for an agent far from what matters (see above).
+    void SetLowDetail(NavAgentId id, bool lowDetail);
+    bool IsLowDetail(NavAgentId id) const;
 
     /// The agent's parameters; defaults for an unknown handle.
     NavAgentParams Params(NavAgentId id) const;

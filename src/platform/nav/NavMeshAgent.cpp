@@ -37,6 +37,7 @@ void NavMeshAgent::Join(NavCrowd* crowd) {
     leftOut_ = !id_;
     if (leftOut_) return;
     crowd_->SetStopped(id_, stopped_);
+    crowd_->SetLowDetail(id_, lowDetail_);
     if (crowd_->IsOnNavMesh(id_) && updatePosition) {
         written_ = crowd_->Position(id_);
         transform()->setPosition(written_);
@@ -131,6 +132,12 @@ bool NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::setIsStopped(bool stopped) {
     stopped_ = stopped;
     if (crowd_ && id_) crowd_->SetStopped(id_, stopped);
+}
+
+void NavMeshAgent::setLowDetail(bool lowDetail) {
+    if (lowDetail == lowDetail_) return;
+    lowDetail_ = lowDetail;
+    if (crowd_ && id_) crowd_->SetLowDetail(id_, lowDetail);
 }
 
 bool NavMeshAgent::isOnNavMesh() const { return crowd_ && id_ && crowd_->IsOnNavMesh(id_); }

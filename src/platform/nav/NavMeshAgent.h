@@ -63,6 +63,10 @@ public:
 
     bool isStopped() const { return stopped_; }
     void setIsStopped(bool stopped);
+    /// Cheaper steering while nobody watches this agent closely (see
+    /// NavCrowd::SetLowDetail); kept across re-placements.
+    bool lowDetail() const { return lowDetail_; }
+    void setLowDetail(bool lowDetail);
     bool isOnNavMesh() const;
     /// The crowd had no room for this agent (it is at its agentLimit; the
     /// crowd warned once): off the mesh until it is enabled again.
@@ -94,6 +98,7 @@ private:
     NavAgentId id_{};
     NavAgentParams params_{.speed = 3.5f, .acceleration = 8.0f, .radius = 0.5f, .height = 2.0f};
     bool stopped_ = false;
+    bool lowDetail_ = false;
     bool leftOut_ = false;
     Vector3 written_;
     bool hasWritten_ = false;

@@ -134,6 +134,7 @@ const PhysicsWorld::Impl::Body* PhysicsWorld::Impl::Find(BodyId id) const {
 }
 
 void PhysicsWorld::Impl::UpdateDerivedPose(Body& body) {
+    body.poseStale = false;
     body.rotation = NormalizedOrIdentity(body.pose.rotation);
     const Vector3 oldScale = body.scale;
     body.scale = Vector3::Max(Abs(body.pose.scale), Vector3(kMinSize, kMinSize, kMinSize));
@@ -202,9 +203,13 @@ void PhysicsWorld::Impl::MarkDirty(std::uint32_t slot) {
 void PhysicsWorld::Impl::Link(std::uint32_t slot) {
     Body& body = bodies[slot];
     if (body.inWorld) return;
+    if (body.poseStale) UpdateDerivedPose(body);
     // Group = the layer bit, so Bullet's own filtered callbacks select by
     // layer too; the mask stays "everything" because pairs are never made.
     world.addCollisionObject(body.object.get(), static_cast<int>(1u << body.layer), btBroadphaseProxy::AllFilter);
+    const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+    body.filedMin = FromBt(proxy->m_aabbMin);
+    body.filedMax = FromBt(proxy->m_aabbMax);
     body.inWorld = true;
     ++changesSinceRebuild;
     ++stats.bodiesLinked;
@@ -227,7 +232,7 @@ void PhysicsWorld::Impl::Sync() const {
     if (!dirtySlots.empty()) {
         for (std::uint32_t slot : dirtySlots) {
             Body& body = self.bodies[slot];
-            if (body.inWorld) self.world.updateSingleAabb(body.object.get());
+            if (body.inWorld) self.RefreshBounds(body);
             body.dirty = false;
         }
         dirtySlots.clear();
@@ -255,6 +260,52 @@ void PhysicsWorld::Impl::Sync() const {
     }
 }
 
+namespace {
+
+bool BoxHolds(Vector3 min, Vector3 max, const btVector3& lo, const btVector3& hi) {
+    return min.x <= lo.x() && min.y <= lo.y() && min.z <= lo.z() && max.x >= hi.x() && max.y >= hi.y() &&
+           max.z >= hi.z();
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::PoseBounds(const Body& body, btVector3& lo, btVector3& hi) {
+    if (body.shape.type != ShapeType::Sphere && body.shape.type != ShapeType::Capsule) return false;
+    const Quaternion rotation = NormalizedOrIdentity(body.pose.rotation);
+    const Vector3 centre = body.pose.position + rotation * Vector3::Scale(body.shape.center, body.scale);
+    Vector3 extent(body.dims.x, body.dims.x, body.dims.x);
+    if (body.shape.type == ShapeType::Capsule) extent = extent + Abs(rotation * Vector3(0.0f, body.dims.y, 0.0f));
+    lo = ToBt(centre - extent);
+    hi = ToBt(centre + extent);
+    return true;
+}
+
+bool PhysicsWorld::Impl::InFiledBox(const Body& body) {
+    btVector3 lo, hi;
+    return PoseBounds(body, lo, hi) && BoxHolds(body.filedMin, body.filedMax, lo, hi);
+}
+
+void PhysicsWorld::Impl::RefreshBounds(Body& body) {
+    btVector3 lo, hi;
+    // Queries take the box only as a first cut and test the shape itself at
+    // its exact pose, so a box with some slack round the shape stays good
+    // while the body moves within it: a walking body is refiled in the tree
+    // every few frames instead of every frame. A sphere or capsule still in
+    // its box keeps its pose unworked until a query comes near it (Accept).
+    if (body.poseStale && InFiledBox(body)) return;
+    if (body.poseStale) UpdateDerivedPose(body);
+    btCollisionObject& object = *body.object;
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    body.btShape->getAabb(object.getWorldTransform(), lo, hi);
+    if (BoxHolds(body.filedMin, body.filedMax, lo, hi)) return;
+    const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+    broadphase.setAabb(proxy, lo - slack, hi + slack, &dispatcher);
+    body.filedMin = FromBt(proxy->m_aabbMin);
+    body.filedMax = FromBt(proxy->m_aabbMax);
+    ++stats.boundsUpdates;
+}
+
 bool PhysicsWorld::Impl::Accept(const btBroadphaseProxy* proxy, const Rule& rule) const {
     if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & rule.layerMask) == 0) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -264,6 +315,9 @@ bool PhysicsWorld::Impl::Accept(const btBroadphaseProxy* proxy, const Rule& rule
     if (rule.ignoredSlots)
         for (std::uint32_t other : *rule.ignoredSlots)
             if (other == slot) return false;
+    // Every query asks here before it tests a body's shape: the place to
+    // bring a pose left for later (RefreshBounds) up to date.
+    if (bodies[slot].poseStale) const_cast<Impl*>(this)->UpdateDerivedPose(const_cast<Body&>(bodies[slot]));
     return true;
 }
 
@@ -385,8 +439,18 @@ bool PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
         Debug::LogError("PhysicsWorld: non-finite pose ignored");
         return false;
     }
+    // A new scale may rebuild the shape: at once. A move or turn alone is
+    // worked out when the body is next refiled or tested by a query.
+    const bool rescaled = pose.scale.x != body->pose.scale.x || pose.scale.y != body->pose.scale.y ||
+                          pose.scale.z != body->pose.scale.z;
     body->pose = pose;
-    impl_->UpdateDerivedPose(*body);
+    if (rescaled || !body->inWorld) {
+        impl_->UpdateDerivedPose(*body);
+    } else {
+        body->poseStale = true;
+        // Still inside its filed box: the broadphase has nothing to learn.
+        if (!body->dirty && Impl::InFiledBox(*body)) return true;
+    }
     impl_->MarkDirty(id.index);
     return true;
 }
@@ -487,8 +551,9 @@ std::uint64_t PhysicsWorld::GetUserValue(BodyId id) const {
 }
 
 bool PhysicsWorld::GetBounds(BodyId id, Vector3& min, Vector3& max) const {
-    const Impl::Body* body = impl_->Find(id);
+    Impl::Body* body = impl_->Find(id);
     if (!body) return false;
+    if (body->poseStale) impl_->UpdateDerivedPose(*body);
     btVector3 lo, hi;
     body->btShape->getAabb(body->object->getWorldTransform(), lo, hi);
     min = FromBt(lo);

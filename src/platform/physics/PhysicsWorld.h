@@ -39,6 +39,9 @@ struct PhysicsWorldStats {
     /// Bodies put into the broadphase: adds, re-enables, and shape changes
     /// to another kind of shape.
     std::uint64_t bodiesLinked = 0;
+    /// Moved bodies whose broadphase box was filed anew (a body moving within
+    /// the slack of its box needs none).
+    std::uint64_t boundsUpdates = 0;
 };
 
 class PhysicsWorld {

@@ -56,6 +56,10 @@ struct PhysicsWorld::Impl {
         bool alive = false;
         bool inWorld = false;  // added to the Bullet world (alive and enabled)
         bool dirty = false;    // pose changed since its bounds were refreshed
+        bool poseStale = false;  // pose set, derived values below not yet worked out
+        // The box filed for it in the broadphase (kept here too: reading the
+        // proxy's would cost one more trip to memory per moved body).
+        Vector3 filedMin, filedMax;
         bool trigger = false;
         bool enabled = true;
         int layer = 0;
@@ -96,6 +100,16 @@ struct PhysicsWorld::Impl {
 
     /// Refreshes bounding volumes of moved bodies and the world bounds.
     void Sync() const;
+    /// Metres of slack a moved body's broadphase box gets on every side.
+    static constexpr float kBoundsSlack = 0.5f;
+    /// Files a moved body's box anew in the broadphase when its shape has
+    /// left the box it has (grown by kBoundsSlack).
+    void RefreshBounds(Body& body);
+    /// The box round a sphere or capsule at its (possibly stale) pose, from
+    /// the pose alone; false for other shapes.
+    static bool PoseBounds(const Body& body, btVector3& lo, btVector3& hi);
+    /// A sphere or capsule whose shape at its pose lies inside its filed box.
+    static bool InFiledBox(const Body& body);
 
     /// Clips origin + dir * [0, maxDistance] to the world bounds grown by
     /// `pad`; false when nothing of it is left (or the world is empty).

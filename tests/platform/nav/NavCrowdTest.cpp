@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "NavFixtures.h"
@@ -23,6 +25,25 @@ protected:
     static void TearDownTestSuite() {
         for (NavMesh* m : {flat_, wall_, ramp_, platform_}) delete m;
     }
+    // Steps the agent towards `goal` on the other side of wall_'s wall,
+    // checking that it crosses only through the gap, calling `each(step)`
+    // before every step; the steps it took (600: it never got there).
+    static int WalkThroughTheGap(NavCrowd& crowd, NavAgentId id, Vector3 goal,
+                                 const std::function<void(int)>& each = {}) {
+        int steps = 0;
+        Vector3 last = crowd.Position(id);
+        for (; steps < 600 && Horizontal(crowd.Position(id), goal) > 0.1f; ++steps) {
+            if (each) each(steps);
+            crowd.Update(kStep);
+            const Vector3 now = crowd.Position(id);
+            if ((last.z < 0) != (now.z < 0)) {
+                EXPECT_GT(now.x, kGapMinX);
+                EXPECT_LT(now.x, kGapMaxX);
+            }
+            last = now;
+        }
+        return steps;
+    }
     static NavMesh* flat_;
     static NavMesh* wall_;
     static NavMesh* ramp_;
@@ -40,18 +61,7 @@ TEST_F(NavCrowdTest, WalksRoundTheWallToItsDestination) {
     ASSERT_TRUE(crowd.IsOnNavMesh(id));
     ASSERT_TRUE(crowd.SetDestination(id, goal));
     // About 17 m at 3.5 m/s is some 300 steps; allow twice that.
-    int steps = 0;
-    Vector3 last = crowd.Position(id);
-    for (; steps < 600 && Horizontal(crowd.Position(id), goal) > 0.1f; ++steps) {
-        crowd.Update(kStep);
-        const Vector3 now = crowd.Position(id);
-        if ((last.z < 0) != (now.z < 0)) {
-            EXPECT_GT(now.x, kGapMinX);
-            EXPECT_LT(now.x, kGapMaxX);
-        }
-        last = now;
-    }
-    EXPECT_LT(steps, 600);
+    EXPECT_LT(WalkThroughTheGap(crowd, id, goal), 600);
     EXPECT_TRUE(crowd.HasPath(id));
     EXPECT_LT(crowd.RemainingDistance(id), 0.11f);
     EXPECT_NEAR(crowd.Position(id).y, 0.0f, kSurfaceSlack);
@@ -341,9 +351,16 @@ TEST_F(NavCrowdTest, WarpMovesOntoTheMeshOrChangesNothing) {
     EXPECT_GE(StepUntilNear(crowd, lost, {-6, 0, -6}, 0.1f, 400), 0);
 }
 
-TEST_F(NavCrowdTest, AgentsPassEachOtherWithoutOverlapping) {
+// Head-on on one line, with full steering and with the low detail of agents
+// far from the player, they get past each other (with separation alone they
+// would push each other for ever).
+class NavCrowdDetail : public NavCrowdTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NavCrowdDetail, AgentsPassEachOtherWithoutOverlapping) {
     NavCrowd crowd(*flat_);
     NavAgentId a = crowd.AddAgent({-6, 0, 0}), b = crowd.AddAgent({6, 0, 0});
+    crowd.SetLowDetail(a, GetParam());
+    crowd.SetLowDetail(b, GetParam());
     ASSERT_TRUE(crowd.SetDestination(a, {6, 0, 0}));
     ASSERT_TRUE(crowd.SetDestination(b, {-6, 0, 0}));
     float closest = 100;
@@ -354,6 +371,54 @@ TEST_F(NavCrowdTest, AgentsPassEachOtherWithoutOverlapping) {
     EXPECT_GT(closest, 0.6f);  // two 0.4 m radii, a little give
     EXPECT_LT(Horizontal(crowd.Position(a), {6, 0, 0}), 0.3f);
     EXPECT_LT(Horizontal(crowd.Position(b), {-6, 0, 0}), 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steering, NavCrowdDetail, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "LowDetail" : "Full");
+                         });
+
+// A lone low-detail agent (which steers on every third step only) keeps
+// pace with a fully steered one on the same way and halts at the same place.
+TEST_F(NavCrowdTest, ALowDetailAgentKeepsPaceAndHaltsAtItsStop) {
+    NavCrowd full(*wall_), low(*wall_);
+    const Vector3 start{0, 0, -5}, goal{0, 0, 5};
+    const NavAgentId a = full.AddAgent(start), b = low.AddAgent(start);
+    low.SetLowDetail(b, true);
+    for (NavCrowd* crowd : {&full, &low}) {
+        const NavAgentId id = crowd == &full ? a : b;
+        crowd->SetStoppingDistance(id, 1.0f);
+        ASSERT_TRUE(crowd->SetDestination(id, goal));
+    }
+    float apart = 0;
+    for (int i = 0; i < 600; ++i) {
+        full.Update(kStep);
+        low.Update(kStep);
+        apart = std::max(apart, Horizontal(full.Position(a), low.Position(b)));
+    }
+    EXPECT_LT(apart, 0.25f) << "at most a little off the full steering's way";
+    EXPECT_LT(Horizontal(low.Position(b), full.Position(a)), 0.05f) << "both halted";
+    EXPECT_NEAR(low.RemainingDistance(b), 1.0f, 0.1f);
+    EXPECT_LT(low.Velocity(b).magnitude(), 0.05f);
+}
+
+// An agent switched to low detail and back on its way keeps its path (no
+// new search), goes through the gap and arrives as it would have.
+TEST_F(NavCrowdTest, SwitchingDetailOnTheWayKeepsThePath) {
+    NavCrowd crowd(*wall_);
+    const Vector3 goal{0, 0, 5};
+    const NavAgentId id = crowd.AddAgent({0, 0, -5});
+    ASSERT_TRUE(crowd.SetDestination(id, goal));
+    crowd.Update(kStep);
+    ASSERT_TRUE(crowd.HasPath(id));
+    const int steps = WalkThroughTheGap(crowd, id, goal, [&](int step) {
+        if (step % 40 != 0) return;
+        crowd.SetLowDetail(id, !crowd.IsLowDetail(id));
+        EXPECT_FALSE(crowd.PathPending(id)) << "step " << step;
+        EXPECT_TRUE(crowd.HasPath(id)) << "step " << step;
+    });
+    EXPECT_LT(steps, 600);
+    EXPECT_EQ(crowd.PathStatus(id), NavPathStatus::Complete);
 }
 
 TEST_F(NavCrowdTest, HandlesOfRemovedAgentsStayInvalid) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
@@ -198,6 +201,75 @@ TEST_F(Colliders, UnchangedShapeKeepsItsBodyAndAResizeIsSeenAtOnce) {
     EXPECT_EQ(hit.collider, box);
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
     EXPECT_EQ(world.stats().broadphaseRebuilds, before.broadphaseRebuilds) << "a resize never rebuilds the tree";
+}
+
+// A walking NPC's hitbox moves a little every frame. Its box in the
+// broadphase is filed anew only once the shape has left it (it has some
+// slack), yet every shot at it is as exact as before: struck at its true
+// surface where it stands now, missed just beside it on either side.
+TEST_F(Colliders, AWalkingHitboxIsRefiledNowAndThenAndShotsAtItStayExact) {
+    auto* capsule = Make<CapsuleCollider>("Hitbox", {0, 0, 10});
+    const float r = capsule->radius();
+    PhysicsWorld& world = Physics::world();
+    const std::uint64_t before = world.stats().boundsUpdates;
+    std::vector<Hit> hits;
+    constexpr float kStride = 0.025f;  // 1.5 m/s at 60 frames a second
+    constexpr int kFrames = 80;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        const float x = kStride * static_cast<float>(frame);
+        capsule->transform()->setPosition({x, 0, 10});
+        SCOPED_TRACE(frame);
+        Hit hit;
+        ASSERT_TRUE(Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider, capsule);
+        EXPECT_NEAR(hit.distance, 10.0f - r, 1e-4f);
+        // Sideways from the right, grazing past: the first hit is its side.
+        ASSERT_TRUE(Physics::Raycast({x + 5, 0, 10}, {-1, 0, 0}, hit));
+        EXPECT_NEAR(hit.distance, 5.0f - r, 1e-4f);
+        // Just beside its surface, ahead of it and on the side it comes from.
+        for (const float missX : {x + r + 0.01f, x - r - 0.01f}) {
+            EXPECT_FALSE(Physics::Raycast({missX, 0, 0}, {0, 0, 1}, hit)) << missX - x;
+            EXPECT_EQ(Physics::RaycastAll({missX, 0, 0}, {0, 0, 1}, hits), 0) << missX - x;
+        }
+    }
+    const std::uint64_t refiled = world.stats().boundsUpdates - before;
+    EXPECT_GE(refiled, 1u) << "it walked 2 m";
+    EXPECT_LE(refiled, 8u) << "filed anew on most of its " << kFrames << " steps";
+}
+
+// A turning NPC carries its hitboxes round; one set off its object's centre
+// (a sphere 2 m out) goes round a circle. Its moves are worked out only when
+// a query comes near it, and every kind of query finds it where it is now:
+// rays from above, a sphere cast, an overlap and its bounds; where it was a
+// few frames ago there is nothing.
+TEST_F(Colliders, ATurningHitboxOffItsCentreIsFoundWhereItIsNow) {
+    auto* sphere = Make<SphereCollider>("Head", {0, 0, 0});
+    sphere->setRadius(0.3f);
+    sphere->setCenter({0, 0, 2});
+    const auto where = [](int frame) {
+        const float a = 3.0f * static_cast<float>(frame) * Mathf::Deg2Rad;
+        return Vector3(2.0f * std::sin(a), 0.0f, 2.0f * std::cos(a));
+    };
+    for (int frame = 1; frame <= 120; ++frame) {
+        sphere->transform()->setRotation(Quaternion::Euler(0, 3.0f * static_cast<float>(frame), 0));
+        const Vector3 now = where(frame), before = where(frame - 5);
+        SCOPED_TRACE(frame);
+        Hit hit;
+        ASSERT_TRUE(Physics::Raycast(now + Vector3(0, 5, 0), Vector3::down, hit));
+        EXPECT_EQ(hit.collider, sphere);
+        EXPECT_NEAR(hit.distance, 4.7f, 1e-4f);
+        EXPECT_FALSE(Physics::Raycast(before + Vector3(0, 5, 0), Vector3::down, hit)) << "where it was";
+        ASSERT_TRUE(Physics::SphereCast(now + Vector3(0, 5, 0), 0.1f, Vector3::down, hit));
+        EXPECT_NEAR(hit.distance, 4.6f, 1e-3f);
+        const std::vector<Collider*> found = Physics::OverlapSphere(now + Vector3(0.35f, 0, 0), 0.1f);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0], sphere);
+        EXPECT_TRUE(Physics::OverlapSphere(before, 0.05f).empty()) << "where it was";
+        Vector3 mn, mx;
+        ASSERT_TRUE(sphere->GetBounds(mn, mx));
+        EXPECT_NEAR(mn.x, now.x - 0.3f, 1e-3f);
+        EXPECT_NEAR(mx.z, now.z + 0.3f, 1e-3f);
+    }
 }
 
 }  // namespace
