@@ -92,11 +92,12 @@ void NpcRegistry::FindClosestTarget(NpcAgent& caller, Vector3 position, float ra
             for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
                 const std::uint32_t index = cellItems_[k];
                 NpcAgent* a = Live(npcs_[index]);
-                if (!a || a == &caller || !a->usable()) continue;
+                // Friends first: most of a crowd is on the caller's side, and
+                // its faction is cheaper to read than its place.
+                if (!a || a == &caller || !IsHostile(faction, a->faction()) || !a->usable()) continue;
                 const float d = Vector3::Distance(position, a->agentTransform()->position());
                 // Nearest first; among equals the earlier in the list, as a scan in list order would.
-                if (d < range && (d < nearest || (best && d == nearest && index < bestIndex)) &&
-                    IsHostile(faction, a->faction())) {
+                if (d < range && (d < nearest || (best && d == nearest && index < bestIndex))) {
                     nearest = d;
                     best = a;
                     bestIndex = index;
