@@ -4,9 +4,16 @@
 //            frame draws the same picture; when the level has fewer and the
 //            build draws skinned models, soldiers of the shipped model walking
 //            in place make up the number): median and 99th percentile of the
-//            frame, draw calls, peak resident memory of the process;
+//            frame, the CPU time per frame of all the process's threads (the
+//            software renderer's work, which a busy machine stretches less than
+//            the wall clock) and of the game's own thread (game, driver calls,
+//            and a software renderer's vertex work), draw calls (of them the
+//            shadow pass's) and triangles over every pass, peak resident
+//            memory of the process;
 //   startup  process start to the first frame of the main menu, and the
 //            splash's own wait beside it.
+// --samples N draws with N-sample anti-aliasing (0: none) whatever the
+// quality, in builds with the look: what multisampling costs on its own.
 // One line of figures per run, so a script can run this program of two
 // builds in turn and put their figures side by side (bench/render/compare-look).
 // Run under Xvfb for Mesa's software renderer:
@@ -22,6 +29,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "WindowGame.h"
 #include "ai/AI.h"
@@ -42,6 +51,7 @@
 #include "player/FPSPlayer.h"
 #if __has_include("platform/render/SkinnedModel.h")
 #include "platform/render/ModelAsset.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SkinnedModel.h"
 #define FPS_BENCH_SKINNED 1
 #endif
@@ -60,6 +70,7 @@ struct Args {
     int frames = 300;
     int quality = static_cast<int>(GraphicsQuality::Medium);
     int level = 9;  // the campaign's most crowded level: 13 NPCs
+    int samples = -1;  // anti-aliasing samples in place of the quality's; -1 keeps the quality's
     std::string picture;  // where to keep the first measured frame (a check of what was measured)
 };
 
@@ -68,6 +79,14 @@ double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())) - 1));
     return v[i];
+}
+
+/// CPU time, ms: of every thread of this process (the software renderer's
+/// too) for RUSAGE_SELF, of the calling thread for RUSAGE_THREAD.
+double CpuMs(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 /// Peak resident memory of this process, MB (VmHWM).
@@ -123,7 +142,8 @@ int RunFrame(const Args& a) {
     opt.autostartMode = static_cast<int>(GameMode::compaign);
     opt.autostartLevel = a.level;
 
-    std::vector<double> frameMs, draws;
+    std::vector<double> frameMs, draws, shadowDraws, triangles;
+    double cpuStartMs = 0, cpuEndMs = 0, mainStartMs = 0, mainEndMs = 0;
     int placedNpcs = 0, madeUp = 0, inView = 0, playFrames = 0, frames = 0;
     bool placed = false;
 #ifdef FPS_BENCH_SKINNED
@@ -138,6 +158,10 @@ int RunFrame(const Args& a) {
         Camera* view = Camera::main();
         if (!player || !view || ++playFrames < 30) return true;
         player->invulnerable = true;
+#ifdef FPS_BENCH_SKINNED
+        if (a.samples >= 0)
+            if (RenderSystem* rs = RenderSystem::Find()) rs->renderer().SetAntiAliasing(a.samples);
+#endif
         if (!placed) {
             placed = true;
             int i = 0;
@@ -181,6 +205,8 @@ int RunFrame(const Args& a) {
 #endif
         if (playFrames < 90) return true;  // uploads, shader builds, the poses settle
         if (frameMs.empty()) {
+            cpuStartMs = CpuMs(RUSAGE_SELF);
+            mainStartMs = CpuMs(RUSAGE_THREAD);
             inView = 0;
             for (AI* ai : FindObjectsOfType<AI>()) {
                 const Vector3 v = view->WorldToViewportPoint(ai->transform()->position() + Vector3(0, 1, 0));
@@ -193,7 +219,11 @@ int RunFrame(const Args& a) {
             }
         }
         frameMs.push_back(f.frameMs);
+        cpuEndMs = CpuMs(RUSAGE_SELF);
+        mainEndMs = CpuMs(RUSAGE_THREAD);
         draws.push_back(f.render.drawCalls);
+        shadowDraws.push_back(f.render.shadowDrawCalls);
+        triangles.push_back(static_cast<double>(f.render.triangles));
         return static_cast<int>(frameMs.size()) < a.frames;
     };
     std::string why;
@@ -207,9 +237,12 @@ int RunFrame(const Args& a) {
         return 1;
     }
     std::printf("%s frame: characters %d (level's %d, made up %d, in view %d) frames %zu median_ms %.2f p99_ms %.2f "
-                "draw_calls %.0f peak_rss_mb %.0f\n",
+                "cpu_ms %.1f main_ms %.1f draw_calls %.0f (shadow %.0f) triangles %.0f peak_rss_mb %.0f\n",
                 a.label.c_str(), placedNpcs + madeUp, placedNpcs, madeUp, inView, frameMs.size(),
-                Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(draws, 0.5), PeakRssMb());
+                Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
+                frameMs.size() > 1 ? (cpuEndMs - cpuStartMs) / static_cast<double>(frameMs.size() - 1) : 0.0,
+                frameMs.size() > 1 ? (mainEndMs - mainStartMs) / static_cast<double>(frameMs.size() - 1) : 0.0,
+                Percentile(draws, 0.5), Percentile(shadowDraws, 0.5), Percentile(triangles, 0.5), PeakRssMb());
     return 0;
 }
 
@@ -259,12 +292,14 @@ int main(int argc, char** argv) {
             a.level = std::clamp(std::atoi(v), 0, 9), ++i;
         } else if (k == "--picture") {
             a.picture = v, ++i;
+        } else if (k == "--samples") {
+            a.samples = std::clamp(std::atoi(v), 0, 16), ++i;
         } else if (k == "--quality") {
             a.quality = std::clamp(std::atoi(v), 0, 2), ++i;
         } else {
             std::fprintf(stderr,
                          "usage: bench_window_match [--label NAME] [--characters N] [--frames N] [--level 0..9] [--quality 0..2]\n"
-                         "                          [--picture FILE.png] | --startup\n");
+                         "                          [--samples N] [--picture FILE.png] | --startup\n");
             return 2;
         }
     }

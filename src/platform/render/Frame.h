@@ -67,6 +67,8 @@ struct ShadowSettings {
     float strength = 0.8f;
     /// Depth bias in texels of the map, against self-shadowing stripes.
     float bias = 1.5f;
+    /// Four filtered taps a pixel (a wider, smoother edge) instead of one.
+    bool soft = true;
 };
 
 /// A lamp's light: falls off smoothly to nothing at `range` metres, no shadow.

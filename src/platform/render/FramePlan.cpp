@@ -92,7 +92,8 @@ void EmitBatches(FramePlan& plan, std::vector<std::pair<uint64_t, uint32_t>>& ke
         batch.mirrored = (keyed[k].first >> 63) != 0;
         batch.firstInstance = static_cast<uint32_t>(plan.instances.size());
         batch.instanceCount = static_cast<uint32_t>(end - k);
-        batch.indexCount = meshes[first.mesh.value - 1].indexCount;
+        const MeshInfo& info = meshes[first.mesh.value - 1];
+        batch.indexCount = !withMaterial && info.shadowIndexCount > 0 ? info.shadowIndexCount : info.indexCount;
         batch.skin = plan.itemSkin[keyed[k].second];
         for (size_t j = k; j < end; ++j) plan.instances.push_back(plan.itemData[keyed[j].second]);
         triangles += static_cast<int64_t>(batch.indexCount / 3) * batch.instanceCount;

@@ -23,6 +23,8 @@ namespace fps {
 struct MeshInfo {
     MeshBounds bounds;
     uint32_t indexCount = 0;
+    /// Indices of the coarse copy the shadow pass draws instead (CoarseShadowIndices), 0 if none.
+    uint32_t shadowIndexCount = 0;
     bool live = false;
     bool skinned = false;
 };
@@ -43,7 +45,8 @@ struct ParticleInstance {
 
 struct PlannedBatch {
     MeshId mesh;
-    MaterialId material;  ///< none in the shadow pass
+    /// None in the shadow pass, which draws a mesh's coarse copy where it has one.
+    MaterialId material;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
     uint32_t indexCount = 0;

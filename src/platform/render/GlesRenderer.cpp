@@ -31,21 +31,64 @@ enum : GLuint {
 };
 
 static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "joint palettes are uploaded as float arrays");
+static_assert(kMaxSkinJoints * 3 == 96, "the skinned shaders hold three rows of each of kMaxSkinJoints joints");
 
-// Shaders are written once; the skinned programs are the same source with SKINNED defined.
-std::string WithHeader(const char* body, bool skinned) {
-    return std::string("#version 300 es\n") + (skinned ? "#define SKINNED 1\n" : "") + body;
+// The top three rows of each column-major joint matrix, row after row, as
+// the skinned shaders read them.
+void PackJointRows(const Matrix4x4* joints, size_t count, std::vector<float>& out) {
+    out.resize(count * 12);
+    for (size_t j = 0; j < count; ++j) {
+        const float* m = joints[j].data();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) out[j * 12 + r * 4 + c] = m[c * 4 + r];
+    }
+}
+
+// Shaders are written once; the skinned programs are the same source with
+// SKINNED defined, the lit ones with the features they draw (LitDefines).
+std::string WithHeader(const char* body, bool skinned, const std::string& defines = {}) {
+    return std::string("#version 300 es\n") + (skinned ? "#define SKINNED 1\n" : "") + defines + body;
+}
+
+// What a lit program shades. A software rasterizer runs both sides of every
+// branch for a block of pixels, so a surface pays only for the features
+// compiled into its program, not for the ones a uniform would switch off.
+enum LitFeature : unsigned {
+    kLitSkinned = 1u << 0,
+    kLitBaseTexture = 1u << 1,  // the material's image
+    kLitPattern = 1u << 2,      // the material's greyscale surface pattern
+    kLitShadow = 1u << 3,       // receives the sun's shadow
+    kLitSoftShadow = 1u << 4,   // four filtered shadow taps instead of one
+    kLitLamps = 1u << 5,        // point lights
+    kLitFog = 1u << 6,
+    kLitDesaturate = 1u << 7,
+    kLitVariants = 1u << 8,
+};
+
+std::string LitDefines(unsigned features) {
+    static const char* const kNames[] = {nullptr,  "BASE_TEX", "PATTERN", "SHADOW",
+                                         "SOFT_SHADOW", "LAMPS", "FOG", "DESATURATE"};
+    std::string d;
+    for (unsigned k = 1; k < sizeof kNames / sizeof kNames[0]; ++k)
+        if (features & (1u << k)) d += std::string("#define ") + kNames[k] + " 1\n";
+    return d;
 }
 
 // Blends the vertex's four joint matrices (the palette is in object space).
+// A joint is affine, so the palette holds only its top three rows (three vec4
+// each, see PackJointRows): a quarter fewer per-vertex fetches, which a
+// software renderer pays for lane by lane.
 #define FPS_SKIN_GLSL \
     "#ifdef SKINNED\n" \
     "layout(location = 11) in uvec4 aJoints;\n" \
     "layout(location = 12) in vec4 aWeights;\n" \
-    "uniform mat4 uJoints[32];\n" \
+    "uniform vec4 uJoints[96];\n" \
+    "vec4 SkinRow(uint r) {\n" \
+    "    return uJoints[aJoints.x * 3u + r] * aWeights.x + uJoints[aJoints.y * 3u + r] * aWeights.y +\n" \
+    "           uJoints[aJoints.z * 3u + r] * aWeights.z + uJoints[aJoints.w * 3u + r] * aWeights.w;\n" \
+    "}\n" \
     "mat4 SkinMatrix() {\n" \
-    "    return uJoints[aJoints.x] * aWeights.x + uJoints[aJoints.y] * aWeights.y +\n" \
-    "           uJoints[aJoints.z] * aWeights.z + uJoints[aJoints.w] * aWeights.w;\n" \
+    "    return transpose(mat4(SkinRow(0u), SkinRow(1u), SkinRow(2u), vec4(0.0, 0.0, 0.0, 1.0)));\n" \
     "}\n" \
     "#else\n" \
     "mat4 SkinMatrix() { return mat4(1.0); }\n" \
@@ -70,18 +113,26 @@ uniform float uNormalOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef SHADOW
 out vec4 vShadowPos;
+#endif
+#ifdef BASE_TEX
 out vec2 vUv;
+#endif
 void main() {
+#ifdef BASE_TEX
     vUv = aUv;
+#endif
     mat4 skin = SkinMatrix();
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * (skin * vec4(aPosition, 1.0));
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * (mat3(skin) * aNormal));
     vWorldPos = world.xyz;
     vNormal = n;
     vColor = aColor * aTint;
+#ifdef SHADOW
     // Sampling the map a little off the surface keeps lit faces free of self-shadow stripes.
     vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -92,11 +143,14 @@ precision highp sampler2DShadow;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
+#ifdef SHADOW
 in vec4 vShadowPos;
+#endif
+#ifdef BASE_TEX
 in vec2 vUv;
-uniform vec4 uColor;
-uniform int uBaseTexOn;
 uniform sampler2D uBaseTex;
+#endif
+uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -106,49 +160,67 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;           // start, end, enabled
 uniform float uDesaturate;
-uniform int uPattern;
+#ifdef PATTERN
 uniform float uPatternScale;
 uniform float uPatternContrast;
 uniform sampler2D uPatternTex;
-uniform int uShadowOn;
+#endif
+#ifdef SHADOW
 uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform float uShadowTexel;  // one texel in map units
 uniform sampler2DShadow uShadowMap;
+#endif
+#ifdef LAMPS
 uniform int uPointCount;
 uniform vec4 uPointPos[8];    // xyz, range (8: kMaxPointLights)
 uniform vec3 uPointColor[8];  // colour times intensity
+#endif
 out vec4 fragColor;
 
+#ifdef SHADOW
 float ShadowLight() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - uShadowBias;
+#ifdef SOFT_SHADOW
     float h = 0.5 * uShadowTexel;
-    // Four bilinear comparison taps: a soft 2x2 percentage-closer filter.
+    // Four bilinear comparison taps: a soft 3x3-texel percentage-closer filter.
     float s = texture(uShadowMap, vec3(p.x - h, p.y - h, z));
     s += texture(uShadowMap, vec3(p.x + h, p.y - h, z));
     s += texture(uShadowMap, vec3(p.x - h, p.y + h, z));
     s += texture(uShadowMap, vec3(p.x + h, p.y + h, z));
     return s * 0.25;
+#else
+    // One comparison tap: its bilinear filter is itself a 2x2 percentage-closer filter.
+    return texture(uShadowMap, vec3(p.xy, z));
+#endif
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
     vec3 albedo = uColor.rgb * vColor.rgb;
-    if (uBaseTexOn != 0) albedo *= texture(uBaseTex, vUv).rgb;
-    if (uPattern != 0) {
+#ifdef BASE_TEX
+    albedo *= texture(uBaseTex, vUv).rgb;
+#endif
+#ifdef PATTERN
+    {
         // Box mapping in world space: project along the axis the face looks down most.
         vec3 a = abs(n);
         vec2 uv = (a.y >= a.x && a.y >= a.z) ? vWorldPos.xz : ((a.x >= a.z) ? vWorldPos.zy : vWorldPos.xy);
         float t = texture(uPatternTex, uv * uPatternScale).r;
         albedo *= mix(1.0 - uPatternContrast, 1.0, t);
     }
+#endif
     float ndl = max(dot(n, uToSun), 0.0);
     float light = 1.0;
-    if (uShadowOn != 0 && ndl > 0.0) light = 1.0 - uShadowStrength * (1.0 - ShadowLight());
+#ifdef SHADOW
+    if (ndl > 0.0) light = 1.0 - uShadowStrength * (1.0 - ShadowLight());
+#endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lamps = vec3(0.0);
+#ifdef LAMPS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorldPos;
         float k = clamp(1.0 - dot(d, d) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
@@ -156,13 +228,16 @@ void main() {
         float nl = clamp((dot(n, normalize(d)) + 0.2) / 1.2, 0.0, 1.0);
         lamps += uPointColor[i] * (k * k * nl);
     }
+#endif
     vec3 color = albedo * (ambient + uSunColor * (ndl * light) + lamps) + uEmissive;
-    if (uFog.z > 0.5) {
-        float d = distance(vWorldPos, uCameraPos);
-        float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
+#ifdef FOG
+    float d = distance(vWorldPos, uCameraPos);
+    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+#endif
+#ifdef DESATURATE
     color = mix(color, vec3(dot(color, vec3(0.299, 0.587, 0.114))), uDesaturate);
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";
@@ -305,9 +380,10 @@ GLuint Compile(GLenum type, const char* src, std::string& log) {
     return s;
 }
 
-GLuint Link(const char* vsBody, const char* fsBody, const char* name, std::string* error, bool skinned = false) {
+GLuint Link(const char* vsBody, const char* fsBody, const char* name, std::string* error, bool skinned = false,
+           const std::string& defines = {}) {
     std::string log;
-    const std::string vs = WithHeader(vsBody, skinned), fs = WithHeader(fsBody, skinned);
+    const std::string vs = WithHeader(vsBody, skinned, defines), fs = WithHeader(fsBody, skinned, defines);
     GLuint v = Compile(GL_VERTEX_SHADER, vs.c_str(), log);
     GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs.c_str(), log) : 0;
     if (!v || !f) {
@@ -341,15 +417,15 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj, lightViewProj, normalOffset, color, emissive, toSun, sunColor, skyAmbient, groundAmbient,
-        cameraPos, fogColor, fog, desaturate, pattern, patternScale, patternContrast, patternTex, shadowOn,
-        shadowStrength, shadowBias, shadowTexel, shadowMap, joints, baseTexOn, baseTex, pointCount, pointPos,
-        pointColor;
+        cameraPos, fogColor, fog, desaturate, patternScale, patternContrast, patternTex, shadowStrength, shadowBias,
+        shadowTexel, shadowMap, joints, baseTex, pointCount, pointPos, pointColor;
+    /// The camera pass whose uniforms the program holds (see Impl::pass).
+    uint64_t pass = 0;
     void Locate() {
         auto u = [this](const char* n) { return glGetUniformLocation(id, n); };
         pointCount = u("uPointCount");
         pointPos = u("uPointPos[0]");
         pointColor = u("uPointColor[0]");
-        baseTexOn = u("uBaseTexOn");
         baseTex = u("uBaseTex");
         joints = u("uJoints[0]");
         viewProj = u("uViewProj");
@@ -365,11 +441,9 @@ struct LitProgram {
         fogColor = u("uFogColor");
         fog = u("uFog");
         desaturate = u("uDesaturate");
-        pattern = u("uPattern");
         patternScale = u("uPatternScale");
         patternContrast = u("uPatternContrast");
         patternTex = u("uPatternTex");
-        shadowOn = u("uShadowOn");
         shadowStrength = u("uShadowStrength");
         shadowBias = u("uShadowBias");
         shadowTexel = u("uShadowTexel");
@@ -424,12 +498,19 @@ struct DepthProgram {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0, skinVbo = 0, uvVbo = 0;
+    // The coarse copy the shadow pass draws, when the mesh has one.
+    GLuint shadowVao = 0, shadowIbo = 0;
 };
 
 }  // namespace
 
 struct GlesRenderer::Impl {
-    LitProgram lit, litSkinned;
+    // Built when first drawn; litFailed marks those that would not build.
+    LitProgram lit[kLitVariants];
+    bool litFailed[kLitVariants] = {};
+    // Counts camera passes, so each lit program gets a pass's uniforms once.
+    uint64_t pass = 0;
+    std::vector<float> jointRows;  // scratch: a palette as the shaders read it
     DepthProgram depth, depthSkinned;
     SkyProgram sky;
     ParticleProgram particles;
@@ -447,6 +528,9 @@ struct GlesRenderer::Impl {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
     int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
+    bool msaaForWindow = false;
+    // Whether the window takes the multisampled picture's resolve itself (see EnsureMsaa).
+    bool windowResolves = true;
     GLenum firstError = GL_NO_ERROR;
 
     ~Impl() {
@@ -460,8 +544,7 @@ struct GlesRenderer::Impl {
         glDeleteTextures(1, &shadowTex);
         glDeleteFramebuffers(1, &shadowFbo);
         ReleaseMsaa();
-        glDeleteProgram(lit.id);
-        glDeleteProgram(litSkinned.id);
+        for (LitProgram& p : lit) glDeleteProgram(p.id);
         glDeleteProgram(depth.id);
         glDeleteProgram(depthSkinned.id);
         glDeleteProgram(sky.id);
@@ -474,13 +557,16 @@ struct GlesRenderer::Impl {
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
         if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
         if (m.uvVbo) glDeleteBuffers(1, &m.uvVbo);
+        if (m.shadowVao) glDeleteVertexArrays(1, &m.shadowVao);
+        if (m.shadowIbo) glDeleteBuffers(1, &m.shadowIbo);
         m = {};
     }
 
     bool Init(std::string* error) {
-        lit.id = Link(kLitVertex, kLitFragment, "lit", error);
-        litSkinned.id = lit.id ? Link(kLitVertex, kLitFragment, "skinned lit", error, true) : 0;
-        depth.id = litSkinned.id ? Link(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
+        // Every feature at once: the other lit programs are this one with parts left out.
+        const unsigned all = kLitVariants - 1u;
+        const bool litOk = Lit(all & ~kLitSkinned, error) && Lit(all, error);
+        depth.id = litOk ? Link(kDepthVertex, kDepthFragment, "shadow depth", error) : 0;
         depthSkinned.id = depth.id ? Link(kDepthVertex, kDepthFragment, "skinned shadow depth", error, true) : 0;
         sky.id = depthSkinned.id ? Link(kSkyVertex, kSkyFragment, "sky", error) : 0;
         particles.id = sky.id ? Link(kParticleVertex, kParticleFragment, "particle", error) : 0;
@@ -489,13 +575,6 @@ struct GlesRenderer::Impl {
         particles.Locate();
         depth.Locate();
         depthSkinned.Locate();
-        for (LitProgram* p : {&lit, &litSkinned}) {
-            p->Locate();
-            glUseProgram(p->id);
-            glUniform1i(p->patternTex, 0);
-            glUniform1i(p->shadowMap, 1);
-            glUniform1i(p->baseTex, 2);
-        }
 
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &emptyVao);
@@ -533,6 +612,30 @@ struct GlesRenderer::Impl {
         glGenFramebuffers(1, &shadowFbo);
         EnsureShadowMap(1);
         return CheckErrors();
+    }
+
+    // The lit program of `features`, built on first use; nullptr when it does not build.
+    LitProgram* Lit(unsigned features, std::string* error = nullptr) {
+        if (features >= kLitVariants || litFailed[features]) return nullptr;
+        LitProgram& p = lit[features];
+        if (p.id) return &p;
+        std::string why;
+        const std::string defines = LitDefines(features);
+        const std::string name = std::string(features & kLitSkinned ? "skinned lit" : "lit") + " (" +
+                                 std::to_string(features) + ")";
+        p.id = Link(kLitVertex, kLitFragment, name.c_str(), &why, (features & kLitSkinned) != 0, defines);
+        if (!p.id) {
+            litFailed[features] = true;
+            Debug::LogError(why);
+            if (error) *error = why;
+            return nullptr;
+        }
+        p.Locate();
+        glUseProgram(p.id);
+        glUniform1i(p.patternTex, 0);
+        glUniform1i(p.shadowMap, 1);
+        glUniform1i(p.baseTex, 2);
+        return &p;
     }
 
     // Records the first GL error; true when there was none.
@@ -583,31 +686,60 @@ struct GlesRenderer::Impl {
     }
 
     // The multisampled buffer of the output's size; 0 when off or not possible.
-    GLuint EnsureMsaa(int samples, int width, int height) {
+    // For the window it takes the window's own colour format where the driver
+    // lets it resolve straight into the window: one full-screen pass a frame
+    // instead of two, which a software renderer feels. Where it does not, the
+    // picture resolves through a plain RGBA8 buffer (`resolveFbo`).
+    GLuint EnsureMsaa(int samples, int width, int height, bool forWindow) {
         if (samples < 2 || width <= 0 || height <= 0) return 0;
-        if (msaaFbo && msaaWidth == width && msaaHeight == height && msaaSamples == samples) return msaaFbo;
+        if (msaaFbo && msaaWidth == width && msaaHeight == height && msaaSamples == samples &&
+            msaaForWindow == forWindow)
+            return msaaFbo;
         ReleaseMsaa();
+        GLenum format = GL_RGBA8;
+        const bool direct = forWindow && windowResolves;
+        if (direct) {
+            GLint alpha = 8;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+            if (alpha == 0) format = GL_RGB8;
+        }
         glGenFramebuffers(1, &msaaFbo);
         glGenRenderbuffers(1, &msaaColor);
         glGenRenderbuffers(1, &msaaDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        // A multisampled resolve needs the same format on both sides, and the
-        // window's may differ: its picture resolves through a plain RGBA8 one.
-        glGenFramebuffers(1, &resolveFbo);
-        glGenRenderbuffers(1, &resolveColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (complete && direct) {
+            // One trial resolve (the frame's own overwrites it): an error says the formats differ.
+            CheckErrors();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const bool ok = glGetError() == GL_NO_ERROR;
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+            if (!ok) {
+                windowResolves = false;
+                return EnsureMsaa(samples, width, height, forWindow);
+            }
+        } else if (complete && forWindow) {
+            glGenFramebuffers(1, &resolveFbo);
+            glGenRenderbuffers(1, &resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+            complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        }
         if (!complete || !CheckErrors()) {
             Debug::LogWarning("multisampled drawing is not available here; drawing without anti-aliasing");
             ReleaseMsaa();
@@ -616,6 +748,7 @@ struct GlesRenderer::Impl {
         msaaWidth = width;
         msaaHeight = height;
         msaaSamples = samples;
+        msaaForWindow = forWindow;
         return msaaFbo;
     }
 
@@ -677,56 +810,82 @@ void GlesRenderer::SetAntiAliasing(int samples) {
     Renderer::SetAntiAliasing(std::min(samples, static_cast<int>(most)));
 }
 
+bool GlesRenderer::BuildEveryLitProgram(std::string* error) {
+    window_.MakeCurrent();
+    bool ok = true;
+    for (unsigned features = 0; features < kLitVariants; ++features) {
+        std::string why;
+        if (!impl_->Lit(features, &why) && ok) {
+            ok = false;
+            if (error) *error = why;
+        }
+    }
+    return ok;
+}
+
 void GlesRenderer::Finish() {
     window_.MakeCurrent();
     glFinish();
 }
 
-bool GlesRenderer::UploadMesh(uint32_t slot, const MeshData& mesh) {
+bool GlesRenderer::UploadMesh(uint32_t slot, const MeshData& mesh, const std::vector<uint32_t>& shadowIndices) {
     Impl& g = *impl_;
     if (g.meshes.size() <= slot) g.meshes.resize(slot + 1);
     GpuMesh& m = g.meshes[slot];
-    glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(Vertex, color)));
-    for (GLuint a = kModel0; a <= kTint; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
     if (!mesh.uv.empty()) {
         glGenBuffers(1, &m.uvVbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.uvVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.uv.size() * sizeof(Vector2)), mesh.uv.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(kUv);
-        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2), nullptr);
     }
     if (mesh.skinned()) {
         glGenBuffers(1, &m.skinVbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.skin.size() * sizeof(SkinWeights)),
                      mesh.skin.data(), GL_STATIC_DRAW);
-        const GLsizei skinStride = sizeof(SkinWeights);
-        glEnableVertexAttribArray(kJoints);
-        glVertexAttribIPointer(kJoints, 4, GL_UNSIGNED_BYTE, skinStride, Offset(offsetof(SkinWeights, joints)));
-        glEnableVertexAttribArray(kWeights);
-        glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, skinStride, Offset(offsetof(SkinWeights, weights)));
     }
-    glBindVertexArray(0);
+    // One vertex array per index list: the mesh's own, and its coarse shadow copy's.
+    auto describe = [&](GLuint& vao, GLuint& ibo, const std::vector<uint32_t>& indices) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(Vertex);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(Vertex, color)));
+        for (GLuint a = kModel0; a <= kTint; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        if (m.uvVbo) {
+            glBindBuffer(GL_ARRAY_BUFFER, m.uvVbo);
+            glEnableVertexAttribArray(kUv);
+            glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2), nullptr);
+        }
+        if (m.skinVbo) {
+            glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
+            const GLsizei skinStride = sizeof(SkinWeights);
+            glEnableVertexAttribArray(kJoints);
+            glVertexAttribIPointer(kJoints, 4, GL_UNSIGNED_BYTE, skinStride, Offset(offsetof(SkinWeights, joints)));
+            glEnableVertexAttribArray(kWeights);
+            glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, skinStride,
+                                  Offset(offsetof(SkinWeights, weights)));
+        }
+        glBindVertexArray(0);
+    };
+    describe(m.vao, m.ibo, mesh.indices);
+    if (!shadowIndices.empty()) describe(m.shadowVao, m.shadowIbo, shadowIndices);
     bool ok = g.CheckErrors();
     if (!ok) Impl::Free(m);
     return ok;
@@ -752,6 +911,13 @@ bool GlesRenderer::UploadTexture(uint32_t slot, const Image& image) {
     return g.CheckErrors();
 }
 
+void GlesRenderer::ReleaseTexture(uint32_t slot) {
+    if (slot >= impl_->textures.size() || !impl_->textures[slot]) return;
+    window_.MakeCurrent();
+    glDeleteTextures(1, &impl_->textures[slot]);
+    impl_->textures[slot] = 0;
+}
+
 void GlesRenderer::ReleaseMesh(uint32_t slot) {
     if (slot < impl_->meshes.size()) Impl::Free(impl_->meshes[slot]);
 }
@@ -769,14 +935,17 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
         Impl::Stream(g.particleVbo, g.particleCapacity, plan.particleInstances.data(),
                      plan.particleInstances.size() * sizeof(ParticleInstance));
 
-    // A skinned batch (one instance) loads its joint palette into `jointsLoc` first.
-    auto drawBatch = [&](const PlannedBatch& b, GLint jointsLoc = -1) {
+    // A skinned batch (one instance) loads its joint palette into `jointsLoc`
+    // first; the shadow pass draws a mesh's coarse copy where it has one.
+    auto drawBatch = [&](const PlannedBatch& b, GLint jointsLoc = -1, bool shadow = false) {
         if (b.mesh.value == 0 || b.mesh.value > g.meshes.size() || !g.meshes[b.mesh.value - 1].vao) return;
         if (b.skin >= 0) {
             const SkinPalette& p = frame.skins[static_cast<size_t>(b.skin)];
-            glUniformMatrix4fv(jointsLoc, static_cast<GLsizei>(p.count), GL_FALSE, frame.joints[p.first].data());
+            PackJointRows(&frame.joints[p.first], p.count, g.jointRows);
+            glUniform4fv(jointsLoc, static_cast<GLsizei>(3 * p.count), g.jointRows.data());
         }
-        glBindVertexArray(g.meshes[b.mesh.value - 1].vao);
+        const GpuMesh& gm = g.meshes[b.mesh.value - 1];
+        glBindVertexArray(shadow && gm.shadowVao ? gm.shadowVao : gm.vao);
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         g.PointInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT, nullptr,
@@ -785,7 +954,7 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
     };
 
     const int outW = DrawableWidth(), outH = DrawableHeight();
-    const GLuint msaa = g.EnsureMsaa(antiAliasing(), outW, outH);
+    const GLuint msaa = g.EnsureMsaa(antiAliasing(), outW, outH, outputFbo_ == 0);
     const GLuint target = msaa ? msaa : outputFbo_;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_BLEND);
@@ -816,7 +985,7 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
                 glUseProgram(current->id);
                 glUniformMatrix4fv(current->lightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
             }
-            drawBatch(b, current->joints);
+            drawBatch(b, current->joints, true);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -837,6 +1006,12 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
     }
     const Fog& fog = env.fog;
     float fogOn = fog.enabled ? 1.0f : 0.0f;
+    // The lit features this frame's settings ask of every surface.
+    unsigned frameFeatures = 0;
+    if (points > 0) frameFeatures |= kLitLamps;
+    if (fog.enabled) frameFeatures |= kLitFog;
+    if (Mathf::Clamp01(fog.desaturate) > 0) frameFeatures |= kLitDesaturate;
+    const unsigned shadowFilter = env.shadows.soft ? kLitSoftShadow : 0u;
 
     glEnable(GL_SCISSOR_TEST);
     for (const PlannedCamera& pc : plan.cameras) {
@@ -858,8 +1033,12 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             glFrontFace(GL_CW);
-            auto useLit = [&](const LitProgram& L) {
+            // A program takes the pass's uniforms the first time it draws in the pass.
+            const uint64_t pass = ++g.pass;
+            auto useLit = [&](LitProgram& L) {
                 glUseProgram(L.id);
+                if (L.pass == pass) return;
+                L.pass = pass;
                 glUniformMatrix4fv(L.viewProj, 1, GL_FALSE, pc.viewProjection.data());
                 glUniformMatrix4fv(L.lightViewProj, 1, GL_FALSE, sh.lightViewProjection.data());
                 glUniform1f(L.normalOffset, sh.active ? sh.texelSize * 1.0f : 0.0f);
@@ -882,35 +1061,37 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
                     glUniform3fv(L.pointColor, points, pointColor);
                 }
             };
-            useLit(g.lit);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, g.shadowTex);
             glActiveTexture(GL_TEXTURE0);
 
             const std::vector<Material>& mats = materials();
-            const LitProgram* current = &g.lit;
+            LitProgram* current = nullptr;
             for (const PlannedBatch& b : pc.batches) {
-                const LitProgram* wanted = b.skin >= 0 ? &g.litSkinned : &g.lit;
+                const Material& m = mats[b.material.value - 1];
+                int pattern = static_cast<int>(m.pattern);
+                if (pattern < 0 || pattern >= kTexturePatternCount) pattern = 0;
+                const uint32_t tex = m.texture.value;
+                const bool textured = tex > 0 && tex <= g.textures.size() && g.textures[tex - 1];
+                unsigned features = frameFeatures;
+                if (b.skin >= 0) features |= kLitSkinned;
+                if (textured) features |= kLitBaseTexture;
+                if (pattern != 0) features |= kLitPattern;
+                if (sh.active && m.receiveShadows) features |= kLitShadow | shadowFilter;
+                LitProgram* wanted = g.Lit(features);
+                if (!wanted) continue;
                 if (wanted != current) {
                     current = wanted;
                     useLit(*current);
                 }
                 const LitProgram& L = *current;
-                const Material& m = mats[b.material.value - 1];
                 glUniform4f(L.color, m.color.r, m.color.g, m.color.b, m.color.a);
                 SetRgb(L.emissive, m.emissive);
-                int pattern = static_cast<int>(m.pattern);
-                if (pattern < 0 || pattern >= kTexturePatternCount) pattern = 0;
-                glUniform1i(L.pattern, pattern);
                 if (pattern != 0) {
                     glBindTexture(GL_TEXTURE_2D, g.patternTex[pattern]);
                     glUniform1f(L.patternScale, m.patternScale);
                     glUniform1f(L.patternContrast, Mathf::Clamp01(m.patternContrast));
                 }
-                glUniform1i(L.shadowOn, sh.active && m.receiveShadows ? 1 : 0);
-                const uint32_t tex = m.texture.value;
-                const bool textured = tex > 0 && tex <= g.textures.size() && g.textures[tex - 1];
-                glUniform1i(L.baseTexOn, textured ? 1 : 0);
                 if (textured) {
                     glActiveTexture(GL_TEXTURE2);
                     glBindTexture(GL_TEXTURE_2D, g.textures[tex - 1]);
@@ -990,9 +1171,9 @@ int GlesRenderer::Execute(const FrameDesc& frame, const FramePlan& plan) {
     if (msaa) {
         // Resolve: each pixel becomes the mean of its samples, the edges' steps smoothed.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_ ? outputFbo_ : g.resolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveFbo ? g.resolveFbo : outputFbo_);
         glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        if (!outputFbo_) {
+        if (g.resolveFbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.resolveFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);

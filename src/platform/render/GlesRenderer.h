@@ -1,10 +1,13 @@
 #pragma once
-/// The OpenGL ES 3.0 renderer: flat-shaded meshes lit by one sun with a
-/// sky-coloured ambient term, distance fog, one 2x2-PCF shadow map from the
-/// sun, a gradient sky, and additive or alpha-blended billboard particles.
+/// The OpenGL ES 3.0 renderer: meshes lit by one sun with a sky-coloured
+/// ambient term, lamps, distance fog, one percentage-closer-filtered shadow
+/// map from the sun, a gradient sky, and additive or alpha-blended billboard
+/// particles. Each surface is shaded by a program built for just the features
+/// it uses (texture, pattern, shadow, lamps, fog), built when first drawn.
 /// Skinned meshes move their vertices by a joint palette of up to 32 matrices
-/// (uniforms), one draw each. Optional multisample anti-aliasing resolves
-/// into the output once per frame.
+/// (uniforms), one draw each; the shadow pass draws their coarse copies.
+/// Optional multisample anti-aliasing resolves into the output once per frame
+/// (straight into the window where the driver allows).
 /// One glDrawElementsInstanced per mesh + material and camera (per mesh in
 /// the shadow pass), one draw per particle system and camera, one for the sky.
 ///
@@ -34,6 +37,9 @@ public:
     bool ReadPixels(Image& out) override;
     /// Waits until the GPU has finished every command issued (benchmarks, tools).
     void Finish();
+    /// Builds every lit program now instead of when first drawn; false, with
+    /// the first failure in `error`, if one does not build.
+    bool BuildEveryLitProgram(std::string* error = nullptr);
     /// The first GL error seen since creation, 0 if none (also logged once).
     unsigned firstGlError() const;
     /// Draws into an offscreen framebuffer of width x height pixels (not
@@ -46,9 +52,10 @@ public:
     void SetAntiAliasing(int samples) override;
 
 protected:
-    bool UploadMesh(uint32_t slot, const MeshData& mesh) override;
+    bool UploadMesh(uint32_t slot, const MeshData& mesh, const std::vector<uint32_t>& shadowIndices) override;
     void ReleaseMesh(uint32_t slot) override;
     bool UploadTexture(uint32_t slot, const Image& image) override;
+    void ReleaseTexture(uint32_t slot) override;
     int Execute(const FrameDesc& frame, const FramePlan& plan) override;
 
 private:

@@ -8,13 +8,15 @@
 ///   gfx.quality      int    0 low, 1 medium, 2 high (default 2):
 ///                           low: no shadows, no anti-aliasing, no clouds,
 ///                           no lamp (point) lights, 0.35 of the particles;
-///                           medium: 4x MSAA, 512-texel shadows, the
-///                           kMaxPointLights lamps nearest the view, 0.65
-///                           of the particles; high: as medium with
-///                           1024-texel shadows and every particle. Surface
-///                           textures (one sample a pixel, as the flat
-///                           patterns cost before) and the contact shade
-///                           baked into level vertices stay on every level.
+///                           medium: 4x MSAA, 512-texel shadows (one
+///                           filtered tap a pixel), the kMaxPointLights
+///                           lamps nearest the view, 0.65 of the
+///                           particles; high: as medium with 1024-texel
+///                           shadows (four taps) and every particle.
+///                           Surface textures (one sample a pixel, as the
+///                           flat patterns cost before) and the contact
+///                           shade baked into level vertices stay on every
+///                           level.
 ///   gfx.vsync        int    0 or 1 (default 1)
 ///   gfx.safeMargin   float  0..12 millimetres kept clear at the left and
 ///                           right edges for a display cut-out (default 0
@@ -58,6 +60,9 @@ struct GraphicsSettings {
     bool shadows() const { return quality != GraphicsQuality::Low; }
     /// Largest shadow map, texels: 512 on Medium, 1024 on High.
     int shadowResolution() const { return quality == GraphicsQuality::High ? 1024 : 512; }
+    /// Four filtered shadow taps a pixel on High, one on Medium (its own
+    /// bilinear filter still softens the edge by a texel).
+    bool softShadows() const { return quality == GraphicsQuality::High; }
     /// Multiplier of particle emission and caps: 0.35, 0.65, 1.
     float particleScale() const;
     /// Multisample anti-aliasing, samples per pixel: none on Low, 4 on Medium and High.

@@ -13,7 +13,7 @@ void HeadlessRenderer::SetDrawableSize(int width, int height) {
     height_ = std::max(height, 1);
 }
 
-bool HeadlessRenderer::UploadMesh(uint32_t slot, const MeshData& mesh) {
+bool HeadlessRenderer::UploadMesh(uint32_t slot, const MeshData& mesh, const std::vector<uint32_t>& /*shadowIndices*/) {
     ++liveMeshes_;
     if (mesh.skinned()) {
         if (skinnedMeshes_.size() <= slot) skinnedMeshes_.resize(slot + 1);

@@ -29,9 +29,10 @@ public:
     std::vector<Vector3> BatchVertices(const PlannedBatch& batch) const;
 
 protected:
-    bool UploadMesh(uint32_t slot, const MeshData& mesh) override;
+    bool UploadMesh(uint32_t slot, const MeshData& mesh, const std::vector<uint32_t>& shadowIndices) override;
     void ReleaseMesh(uint32_t slot) override;
     bool UploadTexture(uint32_t, const Image&) override { return true; }
+    void ReleaseTexture(uint32_t) override {}
     int Execute(const FrameDesc& frame, const FramePlan& plan) override;
 
 private:

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <unordered_set>
 
+// The one compiled copy of stb_image and stb_image_write: the model loader
+// (tinygltf) decodes its embedded pictures with these same functions.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
 namespace fps {

@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/Debug.h"
@@ -19,6 +21,14 @@ Vertex MakeVertex(Vector3 p, Vector3 n, Color c) {
     v.color[2] = ToByte(c.b);
     v.color[3] = ToByte(c.a);
     return v;
+}
+
+// The joint a skinned vertex follows most.
+uint8_t MainJoint(const SkinWeights& w) {
+    int best = 0;
+    for (int k = 1; k < 4; ++k)
+        if (w.weights[k] > w.weights[best]) best = k;
+    return w.joints[best];
 }
 
 Vector3 FaceNormal(Vector3 a, Vector3 b, Vector3 c) { return Vector3::Cross(b - a, c - a).normalized(); }
@@ -86,6 +96,34 @@ void MeshData::SetColor(Color c) {
     Vertex ref = MakeVertex({}, {}, c);
     for (Vertex& v : vertices)
         for (int i = 0; i < 4; ++i) v.color[i] = ref.color[i];
+}
+
+std::vector<uint32_t> CoarseShadowIndices(const MeshData& mesh, float cell) {
+    if (!mesh.skinned() || mesh.skin.size() != mesh.vertices.size() || !(cell > 0)) return {};
+    // Each vertex's cube and main joint; sorting groups the vertices that merge.
+    using Key = std::array<int64_t, 4>;
+    std::vector<std::pair<Key, uint32_t>> keyed(mesh.vertices.size());
+    for (uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+        const Vector3 p = mesh.vertices[v].position;
+        keyed[v] = {{static_cast<int64_t>(std::floor(p.x / cell)), static_cast<int64_t>(std::floor(p.y / cell)),
+                     static_cast<int64_t>(std::floor(p.z / cell)), MainJoint(mesh.skin[v])},
+                    v};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<uint32_t> merged(mesh.vertices.size());
+    for (size_t k = 0; k < keyed.size(); ++k) {
+        const bool first = k == 0 || keyed[k].first != keyed[k - 1].first;
+        merged[keyed[k].second] = first ? keyed[k].second : merged[keyed[k - 1].second];
+    }
+    std::vector<uint32_t> out;
+    out.reserve(mesh.indices.size());
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t a = merged[mesh.indices[t]], b = merged[mesh.indices[t + 1]], c = merged[mesh.indices[t + 2]];
+        if (a == b || b == c || a == c) continue;
+        out.insert(out.end(), {a, b, c});
+    }
+    if (out.size() * 4 > mesh.indices.size() * 3) return {};
+    return out;
 }
 
 void AppendTransformed(MeshData& dst, const MeshData& src, const Matrix4x4& m) {

@@ -35,6 +35,9 @@ struct SkinWeights {
 /// matrices (128 of the 256 vectors every GLES 3 vertex stage offers).
 inline constexpr int kMaxSkinJoints = 32;
 
+/// Edge of the cubes CoarseShadowIndices merges a skinned mesh's vertices in, metres.
+inline constexpr float kCoarseShadowCell = 0.05f;
+
 struct MeshBounds {
     Vector3 min, max;
     Vector3 center() const { return (min + max) * 0.5f; }
@@ -59,6 +62,16 @@ struct MeshData {
     /// Sets every vertex colour.
     void SetColor(Color color);
 };
+
+/// The triangles of a coarse copy of a skinned mesh, for the shadow pass:
+/// vertices in the same `cell`-metre cube (in the bind pose) that follow the
+/// same joint most merge into the first of them, and triangles that collapse
+/// are dropped. The indices name the mesh's own vertices, so the copy shares
+/// its vertex buffer and bends with the same palette. A shadow-map texel is
+/// several centimetres wide, so the shadow of a 5 cm copy is the mesh's own,
+/// drawn from a fraction of the triangles. Empty for an unskinned mesh, or
+/// when merging would drop less than a quarter of the triangles.
+std::vector<uint32_t> CoarseShadowIndices(const MeshData& mesh, float cell = kCoarseShadowCell);
 
 /// Appends `src` transformed by `m` (normals by its inverse transpose, so
 /// non-uniform scale keeps them perpendicular). Used to merge static pieces.

@@ -1,10 +1,7 @@
 #include "platform/render/ModelAsset.h"
 
+// stb_image itself is compiled once, in Image.cpp.
 #define TINYGLTF_IMPLEMENTATION
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #include "platform/render/TinyGltf.h"
 
 #include <algorithm>

@@ -167,6 +167,7 @@ TextureId RenderSystem::TextureFor(const std::shared_ptr<const void>& owner, con
     auto it = textures_.find(&image);
     if (it != textures_.end() && !it->second.owner.expired()) return it->second.id;
     // A new image at the address of one whose owner is gone: upload it anew.
+    if (it != textures_.end()) renderer_->DestroyTexture(it->second.id);
     const TextureId id = renderer_->CreateTexture(image);
     textures_[&image] = CachedTexture{owner, id};
     return id;
@@ -213,6 +214,7 @@ void RenderSystem::GatherEnvironment(Environment& env) const {
     // Low quality keeps the sky to its gradient and sun: no cloud noise per pixel.
     if (settings_.quality == GraphicsQuality::Low) env.sky.cloudCover = 0;
     env.shadows.resolution = std::min(env.shadows.resolution, settings_.shadowResolution());
+    env.shadows.soft = env.shadows.soft && settings_.softShadows();
 }
 
 void RenderSystem::GatherPointLights(const FrameDesc& f, Environment& env) {
@@ -252,6 +254,12 @@ void RenderSystem::GatherPointLights(const FrameDesc& f, Environment& env) {
 void RenderSystem::Gather(FrameDesc& f) {
     f.Clear();
     GatherEnvironment(f.environment);
+    // The pictures of models no longer loaded (a level left, a model replaced).
+    std::erase_if(textures_, [this](const auto& entry) {
+        if (!entry.second.owner.expired()) return false;
+        renderer_->DestroyTexture(entry.second.id);
+        return true;
+    });
 
     for (Camera* c : cameras_) f.cameras.push_back(c->ToRenderCamera());
     GatherPointLights(f, f.environment);

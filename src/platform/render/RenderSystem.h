@@ -98,7 +98,8 @@ public:
     /// how many were freed.
     int DropUnusedMeshes();
     /// The uploaded texture of `image`, owned by `owner` (a loaded model):
-    /// uploaded on first use, freed from the cache when the owner goes.
+    /// uploaded on first use, freed (cache and GPU) in the first frame after
+    /// the owner goes.
     TextureId TextureFor(const std::shared_ptr<const void>& owner, const Image& image);
     int cachedMeshCount() const { return static_cast<int>(meshes_.size()); }
     int cachedMaterialCount() const { return static_cast<int>(materials_.size()); }

@@ -41,8 +41,10 @@ MeshId Renderer::CreateMesh(const MeshData& mesh) {
         }
     }
     auto slot = static_cast<uint32_t>(meshes_.size());
-    if (!UploadMesh(slot, mesh)) return {};
-    meshes_.push_back({mesh.bounds(), static_cast<uint32_t>(mesh.indices.size()), true, mesh.skinned()});
+    const std::vector<uint32_t> shadow = CoarseShadowIndices(mesh);
+    if (!UploadMesh(slot, mesh, shadow)) return {};
+    meshes_.push_back({mesh.bounds(), static_cast<uint32_t>(mesh.indices.size()), static_cast<uint32_t>(shadow.size()),
+                       true, mesh.skinned()});
     return MeshId{slot + 1};
 }
 
@@ -62,7 +64,16 @@ TextureId Renderer::CreateTexture(const Image& image) {
     const auto slot = static_cast<uint32_t>(textures_);
     if (!UploadTexture(slot, image)) return {};
     ++textures_;
+    ++liveTextures_;
+    textureLive_.push_back(1);
     return TextureId{slot + 1};
+}
+
+void Renderer::DestroyTexture(TextureId id) {
+    if (id.value == 0 || id.value > textureLive_.size() || !textureLive_[id.value - 1]) return;
+    ReleaseTexture(id.value - 1);
+    textureLive_[id.value - 1] = 0;
+    --liveTextures_;
 }
 
 MaterialId Renderer::CreateMaterial(const Material& material) {

@@ -31,7 +31,13 @@ public:
     /// Uploads an RGBA image for materials to sample (mipmapped, repeating);
     /// an empty image gives TextureId{}.
     TextureId CreateTexture(const Image& image);
+    /// Textures created so far (freed ones included).
     int textureCount() const { return textures_; }
+    /// Frees a texture; materials still naming it draw untextured (ids are
+    /// never reused). Unknown ids are ignored.
+    void DestroyTexture(TextureId id);
+    /// Textures uploaded and not freed.
+    int liveTextureCount() const { return liveTextures_; }
     /// Replaces a material; false for an unknown id.
     bool SetMaterial(MaterialId id, const Material& material);
     /// nullptr for an unknown id.
@@ -66,11 +72,13 @@ public:
 
 protected:
     Renderer() = default;
-    /// Called with the slot (id - 1) of a validated mesh; false if the upload failed.
-    virtual bool UploadMesh(uint32_t slot, const MeshData& mesh) = 0;
+    /// Called with the slot (id - 1) of a validated mesh and the triangles of
+    /// its coarse copy for the shadow pass (empty: none); false if the upload failed.
+    virtual bool UploadMesh(uint32_t slot, const MeshData& mesh, const std::vector<uint32_t>& shadowIndices) = 0;
     virtual void ReleaseMesh(uint32_t slot) = 0;
     /// Called with the slot (id - 1) of a new texture; false if the upload failed.
     virtual bool UploadTexture(uint32_t slot, const Image& image) = 0;
+    virtual void ReleaseTexture(uint32_t slot) = 0;
     /// Executes a plan; returns the draw calls really issued.
     virtual int Execute(const FrameDesc& frame, const FramePlan& plan) = 0;
 
@@ -86,6 +94,8 @@ private:
     bool warnedInvalid_ = false;
     int antiAliasing_ = 0;
     int textures_ = 0;
+    int liveTextures_ = 0;
+    std::vector<uint8_t> textureLive_;  // by slot
 };
 
 }  // namespace fps

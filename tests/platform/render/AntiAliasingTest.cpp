@@ -59,5 +59,25 @@ TEST_F(AntiAliasingWindow, WindowEdgesSoftenOnlyWithMultisampling) {
     EXPECT_GT(medium, 80) << "the edges' steps blend with 4x multisampling";
 }
 
+// The multisampled picture resolves straight into the window where the
+// driver allows it, in the window's own colour format: red stays red.
+TEST_F(AntiAliasingWindow, WindowMultisampledPictureKeepsItsColours) {
+    Camera* cam = MakeCamera({0, 0, -4});
+    cam->clearFlags = ClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 1);
+    Material red{Color::black};
+    red.emissive = Color(1, 0, 0);
+    MeshRenderer* box = MakeBox("Box", {0, 0, 0}, red);
+    box->castShadows = false;
+    for (GraphicsQuality q : {GraphicsQuality::Medium, GraphicsQuality::Low}) {
+        const Image img = Capture(q);
+        const Color32 centre = img.At(kW / 2, kH / 2), corner = img.At(2, 2);
+        EXPECT_GT(centre.r, 240) << static_cast<int>(q);
+        EXPECT_LT(centre.b, 15) << static_cast<int>(q);
+        EXPECT_GT(corner.b, 240) << static_cast<int>(q);
+        EXPECT_LT(corner.r, 15) << static_cast<int>(q);
+    }
+}
+
 }  // namespace
 }  // namespace fps

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/engine/Debug.h"
+#include "platform/render/HeadlessRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDesc.h"
 
@@ -241,6 +242,68 @@ TEST(AppendTransformed, MergedPiecesKeepOutwardNormalsEvenWhenMirrored) {
     EXPECT_TRUE(NormalsMatchWinding(merged));
     EXPECT_NEAR(SignedVolume(merged), 1.0 + 1.0, 1e-4);  // box 1, wedge 0.5 scaled by 2
     EXPECT_FLOAT_EQ(merged.bounds().max.x, 5.5f);
+}
+
+// A finely made body of two parts: a sphere whose upper half follows joint 1
+// and lower half joint 0, as a character's skin follows its bones.
+MeshData TwoJointBody(int segments, int rings) {
+    MeshData m = MakeSphere(0.5f, segments, rings);
+    m.skin.resize(m.vertices.size());
+    for (size_t v = 0; v < m.vertices.size(); ++v) m.skin[v].joints[0] = m.vertices[v].position.y > 0 ? 1 : 0;
+    return m;
+}
+
+TEST(CoarseShadow, ADenseSkinKeepsItsShapeFromAFractionOfItsTriangles) {
+    const MeshData body = TwoJointBody(64, 48);
+    const std::vector<uint32_t> coarse = CoarseShadowIndices(body);
+    ASSERT_FALSE(coarse.empty());
+    EXPECT_EQ(coarse.size() % 3, 0u);
+    EXPECT_LT(coarse.size() * 2, body.indices.size()) << "fewer than half the triangles";
+    // The copy reaches as far as the body on every side, to within a cell.
+    MeshBounds reach{Vector3(1e9f, 1e9f, 1e9f), Vector3(-1e9f, -1e9f, -1e9f)};
+    for (uint32_t i : coarse) {
+        ASSERT_LT(i, body.vertices.size());
+        reach.min = Vector3::Min(reach.min, body.vertices[i].position);
+        reach.max = Vector3::Max(reach.max, body.vertices[i].position);
+    }
+    const MeshBounds full = body.bounds();
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(reach.min[a], full.min[a], kCoarseShadowCell) << a;
+        EXPECT_NEAR(reach.max[a], full.max[a], kCoarseShadowCell) << a;
+    }
+    // Nothing to gain: a mesh with no skin, or one too coarse to merge, keeps its own triangles.
+    MeshData plain = body;
+    plain.skin.clear();
+    EXPECT_TRUE(CoarseShadowIndices(plain).empty());
+    EXPECT_TRUE(CoarseShadowIndices(TwoJointBody(8, 6)).empty());
+}
+
+TEST(CoarseShadow, TheShadowPassDrawsTheCopyAndTheCameraTheBody) {
+    HeadlessRenderer r{640, 360};
+    const MeshId body = r.CreateMesh(TwoJointBody(64, 48));
+    const MeshInfo* info = r.GetMeshInfo(body);
+    ASSERT_NE(info, nullptr);
+    ASSERT_GT(info->shadowIndexCount, 0u);
+    ASSERT_LT(info->shadowIndexCount, info->indexCount);
+
+    FrameDesc frame;
+    RenderCamera eye;
+    eye.position = {0, 1, -5};
+    frame.cameras = {eye};
+    DrawItem item;
+    item.mesh = body;
+    item.material = r.CreateMaterial({});
+    item.model = Matrix4x4::TRS({0, 1, 0}, Quaternion::identity, Vector3::one);
+    item.skin = 0;
+    frame.skins = {SkinPalette{0, 2}};
+    frame.joints = {Matrix4x4::identity, Matrix4x4::identity};
+    frame.items = {item};
+    r.Render(frame);
+    const FramePlan& plan = r.LastPlan();
+    ASSERT_EQ(plan.shadow.batches.size(), 1u);
+    ASSERT_EQ(plan.cameras.at(0).batches.size(), 1u);
+    EXPECT_EQ(plan.shadow.batches[0].indexCount, info->shadowIndexCount);
+    EXPECT_EQ(plan.cameras[0].batches[0].indexCount, info->indexCount);
 }
 
 }  // namespace

@@ -143,6 +143,27 @@ TEST_F(SkinnedModels, AClipVariantPlaysInPlaceOfItsClipWhenTheModelHasIt) {
     }
 }
 
+// A model's picture lives on the GPU while the model is loaded, and is freed
+// once the last character showing it and the model itself are gone.
+TEST_F(SkinnedModels, AModelsTextureIsFreedWhenTheModelGoes) {
+    Renderer& r = render->renderer();
+    SkinnedModel* a = Make({-1, 0, 4});
+    SkinnedModel* b = Make({1, 0, 4});
+    Frame();
+    EXPECT_EQ(r.liveTextureCount(), 1);
+    // Destroyed at the end of the next frame, seen by the one after.
+    Destroy(a->gameObject());
+    quad.reset();
+    Frame();
+    Frame();
+    EXPECT_EQ(r.liveTextureCount(), 1) << "one character still shows it";
+    Destroy(b->gameObject());
+    Frame();
+    Frame();
+    EXPECT_EQ(r.liveTextureCount(), 0);
+    EXPECT_EQ(r.textureCount(), 1);
+}
+
 TEST_F(SkinnedModels, AttachmentsRideTheirNode) {
     SkinnedModel* model = Make({0, 0, 5});
     Matrix4x4 hand;

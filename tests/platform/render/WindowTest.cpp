@@ -160,6 +160,14 @@ TEST_F(WindowRender, WindowOpensHiddenWithAnEsContext) {
     EXPECT_FALSE(renderer->IsHeadless());
 }
 
+// Surfaces draw with programs built for the features they use; a mistake in
+// one rare mix (a skinned body under lamps without a shadow, say) would only
+// show when a level first drew it. Every mix builds here.
+TEST_F(WindowRender, WindowEveryLitProgramBuilds) {
+    std::string error;
+    EXPECT_TRUE(renderer->BuildEveryLitProgram(&error)) << error;
+}
+
 TEST_F(WindowRender, WindowYardRendersAsPlannedAndSavesAScreenshot) {
     Yard yard(*renderer);
     FrameDesc frame = YardFrame(yard);
