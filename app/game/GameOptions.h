@@ -46,4 +46,19 @@ struct GameOptions {
     float dpi = 0;
 };
 
+/// A window nobody sees, for tools, tests and benchmarks that draw the real
+/// game: the given size, no vsync, up to 1000 frames a second, no sound, the
+/// progress kept in `dataDir`.
+inline GameOptions HiddenWindowOptions(const std::string& dataDir, int width = 1280, int height = 720) {
+    GameOptions opt;
+    opt.width = width;
+    opt.height = height;
+    opt.hidden = true;
+    opt.noVsync = true;
+    opt.frameCap = 1000;
+    opt.mute = true;
+    opt.dataDir = dataDir;
+    return opt;
+}
+
 }  // namespace fps

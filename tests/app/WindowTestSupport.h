@@ -35,15 +35,8 @@ inline std::string Output(const std::string& name) { return std::string(FPS_APP_
 /// with a one-second splash, keeping its progress in `data` (created).
 inline GameOptions HiddenWindow(const std::filesystem::path& data, int width = 1280, int height = 720) {
     std::filesystem::create_directories(data);
-    GameOptions opt;
-    opt.width = width;
-    opt.height = height;
-    opt.hidden = true;
-    opt.noVsync = true;
-    opt.frameCap = 1000;
-    opt.mute = true;
+    GameOptions opt = HiddenWindowOptions(data.string(), width, height);
     opt.splashSeconds = 1;
-    opt.dataDir = data.string();
     return opt;
 }
 

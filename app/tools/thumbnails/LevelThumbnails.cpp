@@ -81,15 +81,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     PlayerPrefs::Install(nullptr);
 
-    GameOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    opt.hidden = true;
-    opt.noVsync = true;
-    opt.frameCap = 1000;
-    opt.mute = true;
+    GameOptions opt = HiddenWindowOptions(data.string());
     opt.splashSeconds = 0;
-    opt.dataDir = data.string();
     opt.autostartMode = 0;
     opt.autostartLevel = 0;
 

@@ -102,15 +102,7 @@ double PeakRssMb() {
 GameOptions Window(const std::filesystem::path& data) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    GameOptions opt;
-    opt.width = 1280;
-    opt.height = 720;
-    opt.hidden = true;
-    opt.noVsync = true;
-    opt.frameCap = 1000;
-    opt.mute = true;
-    opt.dataDir = data.string();
-    return opt;
+    return HiddenWindowOptions(data.string());
 }
 
 bool GroundUnder(Vector3 at, Vector3& ground) {

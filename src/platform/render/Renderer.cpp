@@ -61,9 +61,8 @@ const MeshInfo* Renderer::GetMeshInfo(MeshId id) const {
 
 TextureId Renderer::CreateTexture(const Image& image) {
     if (image.empty()) return {};
-    const auto slot = static_cast<uint32_t>(textures_);
+    const auto slot = static_cast<uint32_t>(textureLive_.size());
     if (!UploadTexture(slot, image)) return {};
-    ++textures_;
     ++liveTextures_;
     textureLive_.push_back(1);
     return TextureId{slot + 1};

@@ -32,7 +32,7 @@ public:
     /// an empty image gives TextureId{}.
     TextureId CreateTexture(const Image& image);
     /// Textures created so far (freed ones included).
-    int textureCount() const { return textures_; }
+    int textureCount() const { return static_cast<int>(textureLive_.size()); }
     /// Frees a texture; materials still naming it draw untextured (ids are
     /// never reused). Unknown ids are ignored.
     void DestroyTexture(TextureId id);
@@ -93,7 +93,6 @@ private:
     int frames_ = 0;
     bool warnedInvalid_ = false;
     int antiAliasing_ = 0;
-    int textures_ = 0;
     int liveTextures_ = 0;
     std::vector<uint8_t> textureLive_;  // by slot
 };
